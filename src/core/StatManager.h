@@ -1,0 +1,18 @@
+#pragma once
+// The event log of this run, and stats.txt where it is kept.
+#include <string>
+
+#include "platform/System.h"
+
+namespace gv {
+
+// Appends one time-stamped line to the game log while logging is on.
+void LogEvent(const std::string& text);
+void ToggleLog();
+// Appends the game log to stats.txt in the program's folder while logging is on.
+void WriteStats();
+
+// "On Saturday, December 5, 2026, at 09:11:34 PM, " for the given moment.
+std::string LogTimestamp(const LocalTime& time);
+
+}  // namespace gv
