@@ -1,0 +1,126 @@
+#include "platform/linux/SoundDecoder.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <utility>
+
+#include "platform/linux/AudioStatus.h"
+
+namespace gv {
+namespace {
+
+struct SubtypeBits {
+  int subtype;
+  int32_t bits;
+};
+
+// What a file's samples are stored as. Lossy formats have no such depth; they report the 16 bits we
+// decode them to.
+constexpr std::array<SubtypeBits, 16> kSubtypeBits = {{
+    {SF_FORMAT_PCM_S8, 8},
+    {SF_FORMAT_PCM_U8, 8},
+    {SF_FORMAT_PCM_16, 16},
+    {SF_FORMAT_PCM_24, 24},
+    {SF_FORMAT_PCM_32, 32},
+    {SF_FORMAT_FLOAT, 32},
+    {SF_FORMAT_DOUBLE, 64},
+    {SF_FORMAT_ULAW, 8},
+    {SF_FORMAT_ALAW, 8},
+    {SF_FORMAT_IMA_ADPCM, 4},
+    {SF_FORMAT_MS_ADPCM, 4},
+    {SF_FORMAT_DPCM_8, 8},
+    {SF_FORMAT_DPCM_16, 16},
+    {SF_FORMAT_ALAC_16, 16},
+    {SF_FORMAT_ALAC_24, 24},
+    {SF_FORMAT_ALAC_32, 32},
+}};
+constexpr int32_t kDecodedBits = 16;
+
+int32_t BitsOf(int format) {
+  const int subtype = format & SF_FORMAT_SUBMASK;
+  for (const SubtypeBits& entry : kSubtypeBits) {
+    if (entry.subtype == subtype) return entry.bits;
+  }
+  return kDecodedBits;
+}
+
+}  // namespace
+
+SoundDecoder::~SoundDecoder() {
+  if (file_) sf_close(file_);
+}
+
+int32_t SoundDecoder::Accept(SNDFILE* file, const SF_INFO& info) {
+  if (!file) return kAudioUnsupportedFormat;
+  file_ = file;
+  const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0 &&
+                      info.frames <= std::numeric_limits<int32_t>::max();
+  if (!usable) return kAudioUnsupportedFormat;
+  // Lossy decoders overshoot full scale now and then; without clipping those samples would wrap round.
+  sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  format_ = {info.channels, info.samplerate, BitsOf(info.format), info.frames};
+  return kAudioOk;
+}
+
+int32_t SoundDecoder::OpenFile(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return kAudioFileNotFound;
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  return Accept(file, info);
+}
+
+int32_t SoundDecoder::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+  using M = Memory;
+  static SF_VIRTUAL_IO io = {
+      [](void* data) -> sf_count_t { return static_cast<sf_count_t>(static_cast<M*>(data)->bytes->size()); },
+      [](sf_count_t offset, int whence, void* data) -> sf_count_t {
+        M& memory = *static_cast<M*>(data);
+        const auto size = static_cast<sf_count_t>(memory.bytes->size());
+        const sf_count_t base = whence == SEEK_CUR ? memory.cursor : whence == SEEK_END ? size : 0;
+        memory.cursor = std::clamp<sf_count_t>(base + offset, 0, size);
+        return memory.cursor;
+      },
+      [](void* out, sf_count_t count, void* data) -> sf_count_t {
+        M& memory = *static_cast<M*>(data);
+        const auto size = static_cast<sf_count_t>(memory.bytes->size());
+        const sf_count_t taken = std::clamp<sf_count_t>(count, 0, size - memory.cursor);
+        std::copy_n(memory.bytes->data() + memory.cursor, taken, static_cast<uint8_t*>(out));
+        memory.cursor += taken;
+        return taken;
+      },
+      [](const void*, sf_count_t, void*) -> sf_count_t { return 0; },
+      [](void* data) -> sf_count_t { return static_cast<M*>(data)->cursor; },
+  };
+  memory_ = {std::move(bytes), 0};
+  SF_INFO info{};
+  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory_);
+  return Accept(file, info);
+}
+
+size_t SoundDecoder::Read(int16_t* out, size_t frames) {
+  size_t done = 0;
+  while (done < frames) {
+    const sf_count_t got = sf_readf_short(file_, out + done * static_cast<size_t>(format_.channels),
+                                          static_cast<sf_count_t>(frames - done));
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+std::vector<int16_t> SoundDecoder::ReadAll() {
+  std::vector<int16_t> samples(static_cast<size_t>(format_.frames) * static_cast<size_t>(format_.channels));
+  const size_t frames = Read(samples.data(), static_cast<size_t>(format_.frames));
+  samples.resize(frames * static_cast<size_t>(format_.channels));
+  return samples;
+}
+
+bool SoundDecoder::Seek(int64_t frame) {
+  return sf_seek(file_, frame, SEEK_SET) == frame;
+}
+
+}  // namespace gv
