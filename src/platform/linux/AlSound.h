@@ -1,0 +1,143 @@
+#pragma once
+// A loaded sound and its OpenAL source: static sounds play one buffer decoded whole, streams keep a few
+// short buffers queued and decode the next piece as each one finishes. Not thread-safe: the library
+// calls these under its own lock.
+#include <AL/al.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "platform/linux/SoundDecoder.h"
+
+namespace gv {
+
+// Hundredths of a decibel to an OpenAL gain: 0 and above full, -10000 and below silence.
+float AlGainOf(int32_t volume);
+
+// An OpenAL buffer shared by a static sound and its clones; freed with the last of them.
+class AlBuffer {
+ public:
+  explicit AlBuffer(ALuint id) : id_(id) {}
+  AlBuffer(const AlBuffer&) = delete;
+  AlBuffer& operator=(const AlBuffer&) = delete;
+  ~AlBuffer() { alDeleteBuffers(1, &id_); }
+  ALuint Id() const { return id_; }
+
+ private:
+  ALuint id_;
+};
+
+class AlSound {
+ public:
+  enum class State { kStopped, kPlaying, kPaused };
+
+  AlSound(const AlSound&) = delete;
+  AlSound& operator=(const AlSound&) = delete;
+  virtual ~AlSound();
+
+  const SoundFormat& Format() const { return format_; }
+  State CurrentState() const { return state_; }
+
+  int32_t Volume() const { return volume_; }
+  void SetVolume(int32_t volume);
+  int32_t Pan() const { return pan_; }
+  void SetPan(int32_t pan);
+  int32_t Pitch() const { return pitch_; }
+  void SetPitch(int32_t pitch);  // pitch > 0
+  bool Loop() const { return loop_; }
+  virtual void SetLoop(bool loop) { loop_ = loop; }
+
+  virtual void Play() = 0;
+  virtual void Stop() = 0;
+  void Pause();
+  virtual void Prebuffer() {}
+  // True once a playing sound has run out of sound by itself; the library then calls Ended.
+  virtual bool FinishedByItself() = 0;
+  // Leaves the sound stopped and rewound after it played to its end, ready to play again from the start.
+  virtual void Ended() = 0;
+  // The worker's regular call while the sound plays: streams decode and queue what has been played.
+  virtual void Service() {}
+  virtual int64_t Position() = 0;
+  virtual void SetPosition(int64_t frame) = 0;  // 0 <= frame < length
+
+ protected:
+  AlSound(ALuint source, const SoundFormat& format);
+  void CopySettings(const AlSound& from);
+  ALint SourceState() const;
+  ALint SourceOffset() const;
+
+  ALuint source_;
+  SoundFormat format_;
+  State state_ = State::kStopped;
+  int64_t restPosition_ = 0;  // where a stopped sound will start
+
+ private:
+  int32_t volume_ = 0;
+  int32_t pan_ = 0;
+  int32_t pitch_ = 0;
+  bool loop_ = false;
+};
+
+class StaticSound final : public AlSound {
+ public:
+  // Null when OpenAL refuses the buffer or the source.
+  static std::unique_ptr<StaticSound> Create(const std::vector<int16_t>& samples, const SoundFormat& format);
+  std::unique_ptr<StaticSound> Clone() const;
+  ~StaticSound() override;
+
+  void SetLoop(bool loop) override;
+  void Play() override;
+  void Stop() override;
+  bool FinishedByItself() override;
+  void Ended() override;
+  int64_t Position() override;
+  void SetPosition(int64_t frame) override;
+
+ private:
+  StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format);
+
+  std::shared_ptr<AlBuffer> buffer_;
+};
+
+class StreamSound final : public AlSound {
+ public:
+  static constexpr size_t kBuffers = 3;
+  // Null when OpenAL refuses the buffers or the source. `bufferMs` is the length of each queued buffer.
+  static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs);
+  ~StreamSound() override;
+
+  void Play() override;
+  void Stop() override;
+  void Prebuffer() override;
+  bool FinishedByItself() override;
+  void Ended() override { Rewind(0); }
+  void Service() override;
+  int64_t Position() override;
+  void SetPosition(int64_t frame) override;
+
+ private:
+  struct Chunk {
+    ALuint buffer;
+    int64_t start;  // the frame of the sound the buffer begins with
+  };
+  StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers, std::unique_ptr<SoundDecoder> decoder,
+              int32_t bufferMs);
+  void Rewind(int64_t frame);
+  void Fill();
+  size_t Decode();
+  void UnqueuePlayed();
+
+  std::unique_ptr<SoundDecoder> decoder_;
+  std::array<ALuint, kBuffers> buffers_;
+  std::vector<ALuint> free_;
+  std::deque<Chunk> queued_;
+  std::vector<int16_t> scratch_;
+  size_t framesPerBuffer_;
+  int64_t decodeCursor_ = 0;
+  bool exhausted_ = false;  // everything up to the end is queued and the sound does not loop
+};
+
+}  // namespace gv

@@ -1,0 +1,508 @@
+#include "platform/linux/OpenAlAudioLibrary.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/linux/AudioStatus.h"
+
+namespace gv {
+namespace {
+
+constexpr auto kServicePeriod = std::chrono::milliseconds(20);
+constexpr int32_t kMinSampleRate = 8000;
+constexpr int32_t kMaxSampleRate = 192000;
+constexpr int32_t kBeepSampleRate = 44100;
+constexpr int32_t kMinBeepFrequency = 37;
+constexpr int32_t kMaxBeepFrequency = 32767;
+constexpr int16_t kBeepAmplitude = 8192;  // a quarter of full scale: a square wave is loud
+constexpr auto kBeepEndGrace = std::chrono::milliseconds(200);
+
+// The game builds Windows paths ("folder\awsp10.gvn", "speech\alphabet\a.ogg").
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+void ReportOnStderr(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+std::vector<int16_t> SquareWave(int32_t frequency, int32_t durationMs, int32_t sampleRate) {
+  const auto frames = static_cast<size_t>(int64_t{sampleRate} * durationMs / 1000);
+  std::vector<int16_t> samples(std::max<size_t>(frames, 1));
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const bool high = (int64_t{2} * frequency * static_cast<int64_t>(i) / sampleRate) % 2 == 0;
+    samples[i] = high ? kBeepAmplitude : static_cast<int16_t>(-kBeepAmplitude);
+  }
+  return samples;
+}
+
+}  // namespace
+
+OpenAlAudioLibrary::OpenAlAudioLibrary() : OpenAlAudioLibrary(ReportOnStderr) {}
+
+OpenAlAudioLibrary::OpenAlAudioLibrary(std::function<void(const std::string&)> report)
+    : packs_(std::move(report)) {}
+
+OpenAlAudioLibrary::~OpenAlAudioLibrary() {
+  StopWorker();
+  Lock lock(mutex_);
+  CloseAll();
+}
+
+int32_t OpenAlAudioLibrary::Ready() const {
+  if (!initialised_) return kAudioNotInitialised;
+  return output_ ? kAudioOk : kAudioNoDevice;
+}
+
+// Device.
+
+int32_t OpenAlAudioLibrary::Sw_Init() {
+  Lock lock(mutex_);
+  initialised_ = true;
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, intptr_t, int32_t sampleRate,
+                                          int32_t) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  if (output_) return kAudioDeviceOpen;
+  const std::vector<std::string> names = PlaybackDeviceNames();
+  const bool knownIndex =
+      deviceIndex == 0 || (deviceIndex > 0 && static_cast<size_t>(deviceIndex) < names.size());
+  if (!knownIndex || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return kAudioInvalidArgument;
+  output_ = AlOutput::Open(deviceIndex == 0 ? "" : names[static_cast<size_t>(deviceIndex)], sampleRate,
+                           OutputChoiceFromEnvironment());
+  if (!output_) return kAudioDeviceError;
+  output_->SetRenderTap(tap_);
+  alListenerf(AL_GAIN, AlGainOf(masterVolume_));
+  device = openDevice_ = nextDevice_++;
+  lock.unlock();
+  StartWorker();
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_CloseDevice(int32_t device) {
+  {
+    Lock lock(mutex_);
+    if (!initialised_) return kAudioNotInitialised;
+    if (!output_ || device != openDevice_) return kAudioInvalidArgument;
+  }
+  StopWorker();
+  Lock lock(mutex_);
+  CloseAll();
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_Free() {
+  StopWorker();
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  CloseAll();
+  initialised_ = false;
+  return kAudioOk;
+}
+
+void OpenAlAudioLibrary::CloseAll() {
+  sounds_.clear();
+  output_.reset();
+  openDevice_ = 0;
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetDeviceCount(int32_t& count) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  count = static_cast<int32_t>(PlaybackDeviceNames().size());
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetDeviceName(int32_t deviceIndex, char* buffer, int32_t size) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  const std::vector<std::string> names = PlaybackDeviceNames();
+  if (!buffer || size <= 0 || deviceIndex < 0 || static_cast<size_t>(deviceIndex) >= names.size()) {
+    return kAudioInvalidArgument;
+  }
+  const std::string& name = names[static_cast<size_t>(deviceIndex)];
+  const size_t length = std::min(name.size(), static_cast<size_t>(size) - 1);
+  std::memcpy(buffer, name.data(), length);
+  buffer[length] = '\0';
+  return kAudioOk;
+}
+
+bool OpenAlAudioLibrary::IsSilent() const {
+  Lock lock(mutex_);
+  return output_ && output_->IsSilent();
+}
+
+void OpenAlAudioLibrary::SetRenderTap(RenderTap tap) {
+  Lock lock(mutex_);
+  tap_ = std::move(tap);
+  if (output_) output_->SetRenderTap(tap_);
+}
+
+// Loading.
+
+int32_t OpenAlAudioLibrary::Sw_Sound_LoadFromFile(int32_t& handle, const std::string& fileName, int32_t) {
+  return LoadFile(handle, fileName, 0, false);
+}
+
+int32_t OpenAlAudioLibrary::Sw_Stream_LoadFromFile(int32_t& handle, const std::string& fileName, int32_t,
+                                                   int32_t bufferLength) {
+  return LoadFile(handle, fileName, bufferLength, true);
+}
+
+int32_t OpenAlAudioLibrary::Sw_Sound_LoadFromPack(int32_t& handle, const std::string& packFile,
+                                                  const std::string& soundFile, int32_t) {
+  return LoadPack(handle, packFile, soundFile, 0, false);
+}
+
+int32_t OpenAlAudioLibrary::Sw_Stream_LoadFromPack(int32_t& handle, const std::string& packFile,
+                                                   const std::string& soundFile, int32_t,
+                                                   int32_t bufferLength) {
+  return LoadPack(handle, packFile, soundFile, bufferLength, true);
+}
+
+int32_t OpenAlAudioLibrary::LoadFile(int32_t& handle, const std::string& fileName, int32_t bufferLength,
+                                     bool stream) {
+  {
+    Lock lock(mutex_);
+    if (const int32_t status = Ready(); status != kAudioOk) return status;
+    if (forceEncryption_) return kAudioEncryptionForced;
+  }
+  auto decoder = std::make_unique<SoundDecoder>();
+  if (const int32_t status = decoder->OpenFile(NativePath(fileName)); status != kAudioOk) return status;
+  return LoadDecoder(handle, std::move(decoder), bufferLength, stream);
+}
+
+// The pack cache and the key are only touched by the calling thread; the lock guards what the worker
+// shares, so that a long decode does not hold up the streams that are playing.
+int32_t OpenAlAudioLibrary::LoadPack(int32_t& handle, const std::string& packFile,
+                                     const std::string& soundFile, int32_t bufferLength, bool stream) {
+  {
+    Lock lock(mutex_);
+    if (const int32_t status = Ready(); status != kAudioOk) return status;
+  }
+  auto contents = std::make_shared<std::vector<uint8_t>>();
+  if (const int32_t status = packs_.Read(NativePath(packFile), key_, soundFile, *contents);
+      status != kAudioOk) {
+    return status;
+  }
+  auto decoder = std::make_unique<SoundDecoder>();
+  if (const int32_t status = decoder->OpenMemory(std::move(contents)); status != kAudioOk) return status;
+  return LoadDecoder(handle, std::move(decoder), bufferLength, stream);
+}
+
+int32_t OpenAlAudioLibrary::LoadDecoder(int32_t& handle, std::unique_ptr<SoundDecoder> decoder,
+                                        int32_t bufferLength, bool stream) {
+  if (stream) {
+    Lock lock(mutex_);
+    if (const int32_t status = Ready(); status != kAudioOk) return status;
+    return Adopt(StreamSound::Create(std::move(decoder), bufferLength), handle);
+  }
+  const std::vector<int16_t> samples = decoder->ReadAll();
+  if (samples.empty()) return kAudioUnsupportedFormat;
+  Lock lock(mutex_);
+  if (const int32_t status = Ready(); status != kAudioOk) return status;
+  return Adopt(StaticSound::Create(samples, decoder->Format()), handle);
+}
+
+int32_t OpenAlAudioLibrary::Adopt(std::unique_ptr<AlSound> sound, int32_t& handle) {
+  if (!sound || nextHandle_ == std::numeric_limits<int32_t>::max()) return kAudioDeviceError;
+  handle = nextHandle_++;
+  sounds_.emplace(handle, std::move(sound));
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_CloneStaticSound(int32_t handle, int32_t& newHandle) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  AlSound* sound = Find(handle);
+  if (!sound) return kAudioBadHandle;
+  auto* original = dynamic_cast<StaticSound*>(sound);
+  if (!original) return kAudioNotStatic;
+  return Adopt(original->Clone(), newHandle);
+}
+
+int32_t OpenAlAudioLibrary::Sw_CloseSound(int32_t handle) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  return sounds_.erase(handle) == 1 ? kAudioOk : kAudioBadHandle;
+}
+
+// Playing.
+
+AlSound* OpenAlAudioLibrary::Find(int32_t handle) {
+  const auto found = sounds_.find(handle);
+  if (found == sounds_.end()) return nullptr;
+  NoteIfEnded(*found->second);
+  return found->second.get();
+}
+
+void OpenAlAudioLibrary::NoteIfEnded(AlSound& sound) {
+  if (!sound.FinishedByItself()) return;
+  sound.Ended();
+  endedUnannounced_ = true;
+  wake_.notify_one();
+}
+
+int32_t OpenAlAudioLibrary::WithSound(int32_t handle, const std::function<int32_t(AlSound&)>& action) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  AlSound* sound = Find(handle);
+  return sound ? action(*sound) : kAudioBadHandle;
+}
+
+int32_t OpenAlAudioLibrary::Sw_PrebufferStream(int32_t handle) {
+  return WithSound(handle, [](AlSound& sound) {
+    sound.Prebuffer();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetLoop(int32_t handle, int32_t loop) {
+  return WithSound(handle, [loop](AlSound& sound) {
+    sound.SetLoop(loop != 0);
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetLoop(int32_t handle, int32_t& loop) {
+  return WithSound(handle, [&loop](AlSound& sound) {
+    loop = sound.Loop() ? 1 : 0;
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_Play(int32_t handle) {
+  return WithSound(handle, [this](AlSound& sound) {
+    sound.Play();
+    soundBegan_ = true;
+    wake_.notify_one();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_Stop(int32_t handle) {
+  return WithSound(handle, [](AlSound& sound) {
+    sound.Stop();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_Pause(int32_t handle) {
+  return WithSound(handle, [](AlSound& sound) {
+    sound.Pause();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_IsPlaying(int32_t handle, int32_t& state) {
+  return WithSound(handle, [&state](AlSound& sound) {
+    state = sound.CurrentState() == AlSound::State::kPlaying ? 1 : 0;
+    return kAudioOk;
+  });
+}
+
+// Settings.
+
+int32_t OpenAlAudioLibrary::Sw_SetPan(int32_t handle, int32_t pan) {
+  return WithSound(handle, [pan](AlSound& sound) {
+    sound.SetPan(pan);
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetPan(int32_t handle, int32_t& pan) {
+  return WithSound(handle, [&pan](AlSound& sound) {
+    pan = sound.Pan();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetVolume(int32_t handle, int32_t volume) {
+  return WithSound(handle, [volume](AlSound& sound) {
+    sound.SetVolume(volume);
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetVolume(int32_t handle, int32_t& volume) {
+  return WithSound(handle, [&volume](AlSound& sound) {
+    volume = sound.Volume();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetPitch(int32_t handle, int32_t pitch) {
+  return WithSound(handle, [pitch](AlSound& sound) {
+    if (pitch <= 0) return kAudioInvalidArgument;
+    sound.SetPitch(pitch);
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetPitch(int32_t handle, int32_t& pitch) {
+  return WithSound(handle, [&pitch](AlSound& sound) {
+    pitch = sound.Pitch();
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetMasterVolume(int32_t volume) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  masterVolume_ = volume;
+  if (output_) alListenerf(AL_GAIN, AlGainOf(volume));
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetMasterVolume(int32_t& volume) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  volume = masterVolume_;
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetDecryptionKey(const std::string& key) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  key_ = key;
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetForceEncryption(int32_t force) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  forceEncryption_ = force != 0;
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_getForceEncryption(int32_t& force) {
+  Lock lock(mutex_);
+  if (!initialised_) return kAudioNotInitialised;
+  force = forceEncryption_ ? 1 : 0;
+  return kAudioOk;
+}
+
+int32_t OpenAlAudioLibrary::Sw_SetPos(int32_t handle, int32_t position) {
+  return WithSound(handle, [position](AlSound& sound) {
+    if (position < 0 || position >= sound.Format().frames) return kAudioInvalidArgument;
+    sound.SetPosition(position);
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetPos(int32_t handle, int32_t& position) {
+  return WithSound(handle, [&position](AlSound& sound) {
+    position = static_cast<int32_t>(sound.Position());
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetLength(int32_t handle, int32_t& length) {
+  return WithSound(handle, [&length](AlSound& sound) {
+    length = static_cast<int32_t>(sound.Format().frames);
+    return kAudioOk;
+  });
+}
+
+int32_t OpenAlAudioLibrary::Sw_GetInfo(int32_t handle, int32_t& bitsPerSample, int32_t& channels,
+                                       int32_t& sampleRate) {
+  return WithSound(handle, [&](AlSound& sound) {
+    bitsPerSample = sound.Format().bitsPerSample;
+    channels = sound.Format().channels;
+    sampleRate = sound.Format().sampleRate;
+    return kAudioOk;
+  });
+}
+
+void OpenAlAudioLibrary::SetStopNotifier(std::function<void()> notify) {
+  Lock lock(mutex_);
+  notify_ = std::move(notify);
+}
+
+// The worker.
+
+void OpenAlAudioLibrary::StartWorker() {
+  Lock lock(mutex_);
+  if (worker_.joinable()) return;
+  stopWorker_ = false;
+  worker_ = std::thread([this] { Work(); });
+}
+
+void OpenAlAudioLibrary::StopWorker() {
+  {
+    Lock lock(mutex_);
+    stopWorker_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+bool OpenAlAudioLibrary::ServicePlaying() {
+  bool playing = false;
+  for (auto& [handle, sound] : sounds_) {
+    if (sound->CurrentState() != AlSound::State::kPlaying) continue;
+    NoteIfEnded(*sound);
+    if (sound->CurrentState() != AlSound::State::kPlaying) continue;
+    sound->Service();
+    playing = true;
+  }
+  return playing;
+}
+
+void OpenAlAudioLibrary::Work() {
+  Lock lock(mutex_);
+  while (!stopWorker_) {
+    soundBegan_ = false;
+    const bool playing = ServicePlaying();
+    if (endedUnannounced_) {
+      endedUnannounced_ = false;
+      const std::function<void()> notify = notify_;
+      lock.unlock();
+      if (notify) notify();
+      lock.lock();
+    }
+    if (playing) {
+      wake_.wait_for(lock, kServicePeriod, [this] { return stopWorker_ || endedUnannounced_; });
+    } else {
+      wake_.wait(lock, [this] { return stopWorker_ || soundBegan_ || endedUnannounced_; });
+    }
+  }
+}
+
+// The beeper.
+
+void OpenAlAudioLibrary::Beep(int32_t frequency, int32_t durationMs) {
+  if (frequency < kMinBeepFrequency || frequency > kMaxBeepFrequency || durationMs <= 0) return;
+  std::unique_ptr<AlOutput> temporary;
+  std::unique_ptr<StaticSound> tone;
+  {
+    Lock lock(mutex_);
+    if (!output_) temporary = AlOutput::Open("", kBeepSampleRate, OutputChoiceFromEnvironment());
+    const int32_t rate = output_ ? output_->SampleRate() : kBeepSampleRate;
+    const std::vector<int16_t> samples = SquareWave(frequency, durationMs, rate);
+    if (output_ || temporary) {
+      tone = StaticSound::Create(samples, {1, rate, 16, static_cast<int64_t>(samples.size())});
+    }
+    if (tone) tone->Play();
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(durationMs);
+  std::this_thread::sleep_until(end);
+  Lock lock(mutex_);
+  while (tone && !tone->FinishedByItself() && std::chrono::steady_clock::now() < end + kBeepEndGrace) {
+    lock.unlock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    lock.lock();
+  }
+  tone.reset();
+}
+
+}  // namespace gv

@@ -1,0 +1,146 @@
+#pragma once
+// The audio library on OpenAL Soft, libsndfile and libsodium.
+//
+// Output: the device chosen by Sw_OpenDevice (index 0 is the system's default); when it cannot be
+// opened, or GORVANE_AUDIO=silent is set, everything plays on the loopback device, rendered in real
+// time into nothing (or into a render tap). OpenAL Soft's own configuration still applies: alsoft.conf
+// beside the executable, or the file named by ALSOFT_CONF ("drivers = wave" with "[wave] file = x.wav"
+// records the output).
+//
+// Units: volume in hundredths of a decibel (0 full, -10000 and below silent, above 0 plays as 0);
+// pan in hundredths of a decibel taken off the far channel (-10000 left .. 10000 right), carried out by
+// direction for mono sounds and by the angles of the two channels for stereo sounds; pitch as playback
+// frequency in hertz (> 0); positions and lengths in sample frames. Values read back as they were set.
+//
+// Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000). A worker
+// thread refills them and watches every playing sound, waking every 20 ms while anything plays and
+// sleeping while nothing does. The stop notifier is called from that thread, outside the library's
+// lock, after one or more sounds have played to their end by themselves (never for Sw_Stop, Sw_Pause
+// or Sw_CloseSound).
+//
+// Sw_Play on a playing sound leaves it playing where it is; on a paused one it resumes; on a stopped
+// or finished one it starts from the beginning (or from the position set while it was stopped).
+// Sw_CloneStaticSound gives a stopped, non-looping copy with the original's volume, pan and pitch.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/AudioLibrary.h"
+#include "platform/linux/AlOutput.h"
+#include "platform/linux/AlSound.h"
+#include "platform/linux/SoundPack.h"
+
+namespace gv {
+
+class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
+ public:
+  OpenAlAudioLibrary();
+  // `report` receives the one line said about a sound pack that cannot be used (default: stderr).
+  explicit OpenAlAudioLibrary(std::function<void(const std::string&)> report);
+  OpenAlAudioLibrary(const OpenAlAudioLibrary&) = delete;
+  OpenAlAudioLibrary& operator=(const OpenAlAudioLibrary&) = delete;
+  ~OpenAlAudioLibrary() override;
+
+  int32_t Sw_Init() override;
+  int32_t Sw_OpenDevice(int32_t& device, int32_t deviceIndex, intptr_t window, int32_t sampleRate,
+                        int32_t flags) override;
+  int32_t Sw_CloseDevice(int32_t device) override;
+  int32_t Sw_Free() override;
+  int32_t Sw_GetDeviceCount(int32_t& count) override;
+  int32_t Sw_GetDeviceName(int32_t deviceIndex, char* buffer, int32_t size) override;
+
+  int32_t Sw_Sound_LoadFromFile(int32_t& handle, const std::string& fileName, int32_t flags) override;
+  int32_t Sw_Stream_LoadFromFile(int32_t& handle, const std::string& fileName, int32_t flags,
+                                 int32_t bufferLength) override;
+  int32_t Sw_Sound_LoadFromPack(int32_t& handle, const std::string& packFile, const std::string& soundFile,
+                                int32_t flags) override;
+  int32_t Sw_Stream_LoadFromPack(int32_t& handle, const std::string& packFile, const std::string& soundFile,
+                                 int32_t flags, int32_t bufferLength) override;
+  int32_t Sw_CloneStaticSound(int32_t handle, int32_t& newHandle) override;
+  int32_t Sw_CloseSound(int32_t handle) override;
+  int32_t Sw_PrebufferStream(int32_t handle) override;
+
+  int32_t Sw_SetLoop(int32_t handle, int32_t loop) override;
+  int32_t Sw_GetLoop(int32_t handle, int32_t& loop) override;
+  int32_t Sw_Play(int32_t handle) override;
+  int32_t Sw_Stop(int32_t handle) override;
+  int32_t Sw_Pause(int32_t handle) override;
+  int32_t Sw_IsPlaying(int32_t handle, int32_t& state) override;
+
+  int32_t Sw_SetPan(int32_t handle, int32_t pan) override;
+  int32_t Sw_GetPan(int32_t handle, int32_t& pan) override;
+  int32_t Sw_SetVolume(int32_t handle, int32_t volume) override;
+  int32_t Sw_GetVolume(int32_t handle, int32_t& volume) override;
+  int32_t Sw_SetPitch(int32_t handle, int32_t pitch) override;
+  int32_t Sw_GetPitch(int32_t handle, int32_t& pitch) override;
+  int32_t Sw_SetMasterVolume(int32_t volume) override;
+  int32_t Sw_GetMasterVolume(int32_t& volume) override;
+
+  int32_t Sw_SetDecryptionKey(const std::string& key) override;
+  int32_t Sw_SetForceEncryption(int32_t force) override;
+  int32_t Sw_getForceEncryption(int32_t& force) override;
+
+  int32_t Sw_SetPos(int32_t handle, int32_t position) override;
+  int32_t Sw_GetPos(int32_t handle, int32_t& position) override;
+  int32_t Sw_GetLength(int32_t handle, int32_t& length) override;
+  int32_t Sw_GetInfo(int32_t handle, int32_t& bitsPerSample, int32_t& channels, int32_t& sampleRate) override;
+
+  void SetStopNotifier(std::function<void()> notify) override;
+
+  // A square wave through the open output (or a short-lived one when none is open), blocking for its
+  // duration. Frequencies outside 37..32767 Hz and durations of 0 or less sound nothing.
+  void Beep(int32_t frequency, int32_t durationMs) override;
+
+  // True while the output renders into nothing (no device, or GORVANE_AUDIO=silent).
+  bool IsSilent() const;
+  // Receives every period the silent output renders, from the rendering thread; ignored with a device.
+  void SetRenderTap(RenderTap tap);
+
+ private:
+  using Lock = std::unique_lock<std::mutex>;
+
+  int32_t Ready() const;
+  // The sound of a handle after noting whether it has ended by itself; null for an unknown handle.
+  AlSound* Find(int32_t handle);
+  int32_t WithSound(int32_t handle, const std::function<int32_t(AlSound&)>& action);
+  int32_t Adopt(std::unique_ptr<AlSound> sound, int32_t& handle);
+  int32_t LoadFile(int32_t& handle, const std::string& fileName, int32_t bufferLength, bool stream);
+  int32_t LoadPack(int32_t& handle, const std::string& packFile, const std::string& soundFile,
+                   int32_t bufferLength, bool stream);
+  int32_t LoadDecoder(int32_t& handle, std::unique_ptr<SoundDecoder> decoder, int32_t bufferLength,
+                      bool stream);
+  void NoteIfEnded(AlSound& sound);
+  void CloseAll();
+  void StartWorker();
+  void StopWorker();
+  void Work();
+  bool ServicePlaying();
+  void SoundBegan();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::thread worker_;
+  bool stopWorker_ = false;
+  bool soundBegan_ = false;
+  bool endedUnannounced_ = false;
+  std::function<void()> notify_;
+
+  bool initialised_ = false;
+  std::unique_ptr<AlOutput> output_;
+  int32_t nextDevice_ = 1;
+  int32_t openDevice_ = 0;
+  int32_t nextHandle_ = 1;
+  std::map<int32_t, std::unique_ptr<AlSound>> sounds_;
+  int32_t masterVolume_ = 0;
+  std::string key_;
+  bool forceEncryption_ = false;
+  RenderTap tap_;
+  SoundPackCache packs_;
+};
+
+}  // namespace gv
