@@ -258,4 +258,6 @@ void CreateMainWindow() {
   Svc().shell->SetCloseHandler([] { Gorvane().Form_Unload(); });
 }
 
+void DestroyMainWindow() { Current().reset(); }
+
 }  // namespace gv

@@ -37,6 +37,8 @@ class MainWindow {
 MainWindow& Gorvane();
 // Replaces the main window by a fresh one (a new run, as tests start one).
 void CreateMainWindow();
+// Closes the main window object for good (its timers go with it).
+void DestroyMainWindow();
 
 // The application's title, as boxes and checks use it.
 inline constexpr const char* kAppTitle = "Gorvane";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 
 #include "core/GameState.h"
 #include "core/Services.h"
@@ -47,9 +48,13 @@ void WriteStats() {
   for (auto at = game.GameLog.find(doubled); at != std::string::npos; at = game.GameLog.find(doubled, at)) {
     game.GameLog.replace(at, doubled.size(), kLineEnd);
   }
-  // A file that cannot be written loses this run's block but never stops the exit.
-  std::ofstream stats(Svc().system->ProgramFolder() + "/stats.txt", std::ios::binary | std::ios::app);
+  // A file that cannot be written loses this run's block but never stops the exit; say so where
+  // the player can still read it.
+  const std::string path = Svc().system->ProgramFolder() + "/stats.txt";
+  std::ofstream stats(path, std::ios::binary | std::ios::app);
   stats << game.GameLog << kLineEnd;
+  stats.close();
+  if (!stats) std::cerr << "gorvane: could not write the event log to " << path << "\n";
 }
 
 }  // namespace gv

@@ -15,6 +15,7 @@ GameFixture::GameFixture() : game(Game()) {
 }
 
 GameFixture::~GameFixture() {
+  DestroyMainWindow();
   Svc() = Services{};
 }
 
