@@ -1,6 +1,8 @@
 #pragma once
 // The computer's remarks.
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace gv {
 
@@ -9,5 +11,27 @@ namespace gv {
 int32_t ComputerRemark(int32_t situation);
 // Once at start-up: the computer may refuse to play by the hour of day.
 void HourOfDayRemark();
+
+enum class RemarkBox { Plain, Information, Question };
+enum class RemarkFollowUp {
+  None,
+  EndAtOnce,         // the program stops right after the box
+  AskToSkipStart,    // Yes ends the program, No lets start-up go on
+  OfferOfflineGame,  // Yes starts an offline game instead of the online one
+  ExitAgain,         // the exit starts over, rolling anew
+};
+
+// One filled cell of the remark table. An empty title is the application's own.
+struct RemarkCell {
+  int32_t situation;
+  int32_t roll;
+  std::string_view line;
+  RemarkBox box;
+  std::string_view title;
+  RemarkFollowUp followUp;
+};
+
+// Every filled cell, by situation and then by roll.
+std::span<const RemarkCell> RemarkTable();
 
 }  // namespace gv
