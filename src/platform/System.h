@@ -19,8 +19,12 @@ class System {
  public:
   virtual ~System() = default;
   virtual LocalTime Now() = 0;
-  // The folder that holds the executable; all data files live there.
+  // The program's folder: the player's files (mn.dat, stats.txt, the locks) live there.
   virtual std::string ProgramFolder() = 0;
+  // Where the game's own resources (the sound pack, the spoken letters, the name tables) are
+  // read from: the executable's folder, which is the program's folder unless the player keeps
+  // their files elsewhere.
+  virtual std::string ResourceFolder() { return ProgramFolder(); }
   // The executable's file name as it was started (no folder).
   virtual std::string ExecutableName() = 0;
   virtual bool ChangeToProgramFolder() = 0;
