@@ -4,6 +4,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -11,21 +12,70 @@ namespace gv {
 namespace {
 
 constexpr int32_t kSilentVolume = -10000;
-constexpr int32_t kFullPan = 10000;
 constexpr int32_t kMinBufferMs = 50;
 constexpr int32_t kMaxBufferMs = 1000;
-// Where OpenAL places the two channels of a centred stereo sound, to the left and to the right.
-constexpr float kStereoSpread = std::numbers::pi_v<float> / 6;
-constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
+constexpr float kFullPan = 10000.0f;
+// Room for the boost that brings the near channel of a centred sound up to full level.
+constexpr float kMaxSourceGain = 4.0f;
+// Where the two channels of a centred stereo sound stand, left and right of straight ahead.
+constexpr float kStereoSpreadDegrees = 30.0f;
 
-// A pan of p hundredths of a decibel lowers the far channel by |p|/100 dB and leaves the near one at
-// full level. OpenAL pans by direction, so the pan becomes the direction whose two channel levels
-// have that ratio: 0 straight ahead, +-10000 fully right or left (angles clockwise, in radians).
-float DirectionOf(int32_t pan) {
-  const int32_t clamped = std::clamp(pan, -kFullPan, kFullPan);
-  const float left = AlGainOf(-std::max(clamped, 0));
-  const float right = AlGainOf(std::min(clamped, 0));
-  return 2.0f * std::atan2(right, left) - kQuarterTurn;
+// A pan of p lowers the far channel by |p| hundredths of a decibel and leaves the near one at full
+// level. OpenAL pans by direction instead, so each pan is carried out by the direction that gives that
+// difference between the channels, and by a gain that brings the near channel to full level. The
+// tables were measured by rendering a tone through OpenAL Soft's loopback device in stereo: the
+// direction in degrees off centre, the far channel's attenuation in hundredths of a decibel, and the
+// near channel's level. A stereo sound narrows as it moves, its two channels meeting at the direction
+// given (levels measured with the same signal in both channels).
+struct PanPoint {
+  float degrees;
+  float attenuation;
+  float nearLevel;
+};
+
+constexpr std::array<PanPoint, 25> kMonoPanning = {{
+    {0.0f, 0.0f, 0.5951f},      {2.5f, 95.5f, 0.6275f},    {5.0f, 191.4f, 0.6595f},
+    {7.5f, 288.0f, 0.6907f},    {10.0f, 385.7f, 0.7211f},  {12.5f, 485.0f, 0.7506f},
+    {15.0f, 586.2f, 0.7790f},   {17.5f, 689.9f, 0.8062f},  {20.0f, 796.6f, 0.8321f},
+    {22.5f, 907.0f, 0.8565f},   {25.0f, 1021.7f, 0.8794f}, {27.5f, 1141.5f, 0.9007f},
+    {30.0f, 1267.5f, 0.9203f},  {32.5f, 1400.9f, 0.9381f}, {35.0f, 1543.3f, 0.9540f},
+    {37.5f, 1696.5f, 0.9680f},  {40.0f, 1863.2f, 0.9799f}, {42.5f, 2046.8f, 0.9898f},
+    {45.0f, 2252.5f, 0.9976f},  {47.5f, 2483.9f, 0.9991f}, {50.0f, 2757.7f, 0.9991f},
+    {52.5f, 3097.3f, 0.9991f},  {55.0f, 3551.2f, 0.9991f}, {57.5f, 4270.2f, 0.9991f},
+    {60.0f, kFullPan, 0.9991f},
+}};
+
+constexpr std::array<PanPoint, 21> kStereoPanning = {{
+    {0.0f, 0.0f, 0.9990f},     {2.5f, 1.2f, 1.0070f},     {5.0f, 6.0f, 1.0194f},
+    {7.5f, 15.9f, 1.0372f},    {10.0f, 32.2f, 1.0619f},   {12.5f, 64.4f, 1.0945f},
+    {15.0f, 114.3f, 1.1363f},  {17.5f, 181.7f, 1.1882f},  {20.0f, 268.6f, 1.2507f},
+    {22.5f, 376.9f, 1.3238f},  {25.0f, 508.8f, 1.4066f},  {27.5f, 667.1f, 1.4976f},
+    {30.0f, 855.9f, 1.5942f},  {32.5f, 1071.2f, 1.6923f}, {35.0f, 1331.6f, 1.7873f},
+    {37.5f, 1654.7f, 1.8729f}, {40.0f, 2074.5f, 1.9427f}, {42.5f, 2668.8f, 1.9896f},
+    {45.0f, 3699.4f, 1.9981f}, {47.5f, 9313.5f, 1.9981f}, {60.0f, kFullPan, 1.9981f},
+}};
+
+struct Placement {
+  float degrees;  // clockwise: positive is to the right
+  float gain;
+};
+
+template <size_t N>
+Placement PlacementOf(int32_t pan, const std::array<PanPoint, N>& table) {
+  const float wanted = std::min(std::abs(static_cast<float>(pan)), kFullPan);
+  const auto above =
+      std::lower_bound(table.begin() + 1, table.end() - 1, wanted,
+                       [](const PanPoint& point, float value) { return point.attenuation < value; });
+  const PanPoint& low = *(above - 1);
+  const PanPoint& high = *above;
+  const float t = (wanted - low.attenuation) / (high.attenuation - low.attenuation);
+  const float degrees = low.degrees + t * (high.degrees - low.degrees);
+  const float nearLevel = low.nearLevel + t * (high.nearLevel - low.nearLevel);
+  return {pan < 0 ? -degrees : degrees, 1.0f / nearLevel};
+}
+
+float Radians(float degrees) {
+  return degrees * std::numbers::pi_v<float> / 180.0f;
 }
 
 ALenum FormatOf(int32_t channels) {
@@ -46,6 +96,7 @@ float AlGainOf(int32_t volume) {
 AlSound::AlSound(ALuint source, const SoundFormat& format)
     : source_(source), format_(format), pitch_(format.sampleRate) {
   alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcef(source_, AL_MAX_GAIN, kMaxSourceGain);
   SetPan(0);
 }
 
@@ -61,23 +112,30 @@ void AlSound::CopySettings(const AlSound& from) {
 
 void AlSound::SetVolume(int32_t volume) {
   volume_ = volume;
-  alSourcef(source_, AL_GAIN, AlGainOf(volume));
+  ApplyGain();
+}
+
+void AlSound::ApplyGain() {
+  alSourcef(source_, AL_GAIN, AlGainOf(volume_) * panGain_);
 }
 
 void AlSound::SetPan(int32_t pan) {
   pan_ = pan;
-  const float direction = DirectionOf(pan);
-  if (format_.channels == 1) {
+  const bool mono = format_.channels == 1;
+  const Placement placement = mono ? PlacementOf(pan, kMonoPanning) : PlacementOf(pan, kStereoPanning);
+  if (mono) {
+    const float direction = Radians(placement.degrees);
     alSource3f(source_, AL_POSITION, std::sin(direction), 0.0f, -std::cos(direction));
-    return;
+  } else {
+    const float towards = std::abs(placement.degrees) / kStereoPanning.back().degrees;
+    const float left = -kStereoSpreadDegrees + towards * (placement.degrees + kStereoSpreadDegrees);
+    const float right = kStereoSpreadDegrees + towards * (placement.degrees - kStereoSpreadDegrees);
+    // OpenAL counts these angles anticlockwise.
+    const std::array<ALfloat, 2> angles = {-Radians(left), -Radians(right)};
+    alSourcefv(source_, AL_STEREO_ANGLES, angles.data());
   }
-  // A stereo sound keeps its width in the middle and narrows towards the side it is panned to, both
-  // channels meeting at the side at full pan. OpenAL counts these angles anticlockwise.
-  const float towards = std::abs(direction) / kQuarterTurn;
-  const float left = -kStereoSpread + towards * (direction + kStereoSpread);
-  const float right = kStereoSpread + towards * (direction - kStereoSpread);
-  const std::array<ALfloat, 2> angles = {-left, -right};
-  alSourcefv(source_, AL_STEREO_ANGLES, angles.data());
+  panGain_ = placement.gain;
+  ApplyGain();
 }
 
 void AlSound::SetPitch(int32_t pitch) {

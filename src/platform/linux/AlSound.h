@@ -68,6 +68,7 @@ class AlSound {
   void CopySettings(const AlSound& from);
   ALint SourceState() const;
   ALint SourceOffset() const;
+  void ApplyGain();
 
   ALuint source_;
   SoundFormat format_;
@@ -77,6 +78,7 @@ class AlSound {
  private:
   int32_t volume_ = 0;
   int32_t pan_ = 0;
+  float panGain_ = 1.0f;
   int32_t pitch_ = 0;
   bool loop_ = false;
 };

@@ -248,7 +248,7 @@ AlSound* OpenAlAudioLibrary::Find(int32_t handle) {
 void OpenAlAudioLibrary::NoteIfEnded(AlSound& sound) {
   if (!sound.FinishedByItself()) return;
   sound.Ended();
-  endedUnannounced_ = true;
+  ++endedUnannounced_;
   wake_.notify_one();
 }
 
@@ -463,17 +463,17 @@ void OpenAlAudioLibrary::Work() {
   while (!stopWorker_) {
     soundBegan_ = false;
     const bool playing = ServicePlaying();
-    if (endedUnannounced_) {
-      endedUnannounced_ = false;
+    if (endedUnannounced_ > 0) {
+      const int ended = std::exchange(endedUnannounced_, 0);
       const std::function<void()> notify = notify_;
       lock.unlock();
-      if (notify) notify();
+      for (int i = 0; notify && i < ended; ++i) notify();
       lock.lock();
     }
     if (playing) {
-      wake_.wait_for(lock, kServicePeriod, [this] { return stopWorker_ || endedUnannounced_; });
+      wake_.wait_for(lock, kServicePeriod, [this] { return stopWorker_ || endedUnannounced_ > 0; });
     } else {
-      wake_.wait(lock, [this] { return stopWorker_ || soundBegan_ || endedUnannounced_; });
+      wake_.wait(lock, [this] { return stopWorker_ || soundBegan_ || endedUnannounced_ > 0; });
     }
   }
 }

@@ -7,16 +7,18 @@
 // beside the executable, or the file named by ALSOFT_CONF ("drivers = wave" with "[wave] file = x.wav"
 // records the output).
 //
-// Units: volume in hundredths of a decibel (0 full, -10000 and below silent, above 0 plays as 0);
-// pan in hundredths of a decibel taken off the far channel (-10000 left .. 10000 right), carried out by
-// direction for mono sounds and by the angles of the two channels for stereo sounds; pitch as playback
-// frequency in hertz (> 0); positions and lengths in sample frames. Values read back as they were set.
+// Units: volume in hundredths of a decibel (0 full, -10000 and below silent, above 0 plays as 0); pan in
+// hundredths of a decibel taken off the far channel, the near one staying at full level (-10000 left ..
+// 10000 right). OpenAL pans by direction, so a pan becomes a direction and a gain, from a table measured
+// on OpenAL Soft's stereo output (exact there to a few tenths of a decibel; with HRTF or surround output
+// the same directions are used). Pitch is the playback frequency in hertz (> 0); positions and lengths
+// are in sample frames. Values read back as they were set.
 //
 // Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000). A worker
 // thread refills them and watches every playing sound, waking every 20 ms while anything plays and
 // sleeping while nothing does. The stop notifier is called from that thread, outside the library's
-// lock, after one or more sounds have played to their end by themselves (never for Sw_Stop, Sw_Pause
-// or Sw_CloseSound).
+// lock, once for every sound that has played to its end by itself (never for Sw_Stop, Sw_Pause or
+// Sw_CloseSound), within about 20 ms of its end.
 //
 // Sw_Play on a playing sound leaves it playing where it is; on a paused one it resumes; on a stopped
 // or finished one it starts from the beginning (or from the position set while it was stopped).
@@ -127,7 +129,7 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   std::thread worker_;
   bool stopWorker_ = false;
   bool soundBegan_ = false;
-  bool endedUnannounced_ = false;
+  int endedUnannounced_ = 0;
   std::function<void()> notify_;
 
   bool initialised_ = false;
