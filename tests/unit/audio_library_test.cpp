@@ -266,6 +266,7 @@ TEST_F(AudioLibraryTest, InfoLengthAndPositionAreInSampleFrames) {
   };
   const Case cases[] = {
       {"mono16.wav", {.durationMs = 100}, false, 16},
+      {"float.wav", {.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT, .sampleRate = 11025}, true, 32},
       {"stereo24.flac",
        {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24, .channels = 2, .sampleRate = 22050},
        true,
@@ -535,6 +536,20 @@ TEST_F(RenderedSoundTest, VolumeAndPanSetTheLevelOfEachChannelInDecibels) {
     const std::vector<int16_t> samples = Audible(RenderToEnd(c.handle));
     EXPECT_NEAR(ChannelLevel(samples, 0), c.left, 0.1 * full);
     EXPECT_NEAR(ChannelLevel(samples, 1), c.right, 0.1 * full);
+  }
+}
+
+TEST_F(RenderedSoundTest, EveryFormatPlaysAtItsOwnLevel) {
+  const int formats[] = {SF_FORMAT_WAV | SF_FORMAT_PCM_16, SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                         SF_FORMAT_WAV | SF_FORMAT_PCM_U8, SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+                         SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+  for (const int format : formats) {
+    SCOPED_TRACE(testing::Message() << "format " << std::hex << format);
+    const std::string path = Tone("format" + std::to_string(format), {.format = format, .durationMs = 100});
+    for (const int32_t handle : {LoadStatic(path), LoadStream(path)}) {
+      const std::vector<int16_t> samples = Audible(RenderToEnd(handle));
+      EXPECT_NEAR(ChannelLevel(samples, 0), 0.5 / std::sqrt(2.0), 0.03);
+    }
   }
 }
 

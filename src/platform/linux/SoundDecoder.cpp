@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -59,8 +60,6 @@ int32_t SoundDecoder::Accept(SNDFILE* file, const SF_INFO& info) {
   const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0 &&
                       info.frames <= std::numeric_limits<int32_t>::max();
   if (!usable) return kAudioUnsupportedFormat;
-  // Lossy decoders overshoot full scale now and then; without clipping those samples would wrap round.
-  sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   format_ = {info.channels, info.samplerate, BitsOf(info.format), info.frames};
   return kAudioOk;
 }
@@ -101,14 +100,23 @@ int32_t SoundDecoder::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> byt
   return Accept(file, info);
 }
 
+// Decoded as floats and converted here: libsndfile's own conversion to integers leaves the samples of
+// floating-point files unscaled (or scales them by the file's peak), and a lossy decoder overshoots
+// full scale now and then.
 size_t SoundDecoder::Read(int16_t* out, size_t frames) {
+  const auto channels = static_cast<size_t>(format_.channels);
+  floats_.resize(frames * channels);
   size_t done = 0;
   while (done < frames) {
-    const sf_count_t got = sf_readf_short(file_, out + done * static_cast<size_t>(format_.channels),
-                                          static_cast<sf_count_t>(frames - done));
+    const sf_count_t got =
+        sf_readf_float(file_, floats_.data() + done * channels, static_cast<sf_count_t>(frames - done));
     if (got <= 0) break;
     done += static_cast<size_t>(got);
   }
+  std::transform(
+      floats_.begin(), floats_.begin() + static_cast<std::ptrdiff_t>(done * channels), out, [](float sample) {
+        return static_cast<int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+      });
   return done;
 }
 
