@@ -1,11 +1,13 @@
 #include "audio/AudioPlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
+#include <exception>
+#include <filesystem>
 #include <vector>
 
+#include "core/RuntimeError.h"
 #include "core/Services.h"
 
 namespace gv {
@@ -13,10 +15,14 @@ namespace gv {
 namespace {
 
 constexpr int32_t kNameBufferSize = 255;
-constexpr int32_t kMaxVolume = -10000;
+constexpr int32_t kMidiNameField = 32;  // the product-name field of the device record, NUL included
+constexpr int32_t kSilent = -10000;
 constexpr int32_t kPanLimit = 10000;
-constexpr int64_t kStreamThreshold = 174080;  // bytes: larger files are streamed
+constexpr uintmax_t kStreamThreshold = 174080;  // bytes: files this long or longer are streamed
 constexpr int32_t kStreamBuffer = 500;
+constexpr int32_t kOutputSampleRate = 44100;
+constexpr intptr_t kDesktopWindow = 0;  // there is no desktop window to own the output here
+constexpr int32_t kOverflowError = 6;
 
 // The beeper's scale: note 1 (C2) to 36; note 0 sounds as note 1, anything else past the scale
 // as the top note.
@@ -25,20 +31,62 @@ constexpr int32_t kNoteFrequencies[] = {
     744, 788, 832, 880, 936, 992, 1048, 1104, 1176, 1248, 1312, 1400, 1488, 1576, 1664, 1760, 1872, 1984};
 constexpr int32_t kTopNote = 2096;
 
+void SendShortMessage(MidiOutput* midi, int32_t device, int32_t message) {
+  if (midi) midi->midiOutShortMsg(device, static_cast<uint32_t>(message));
+}
+
+double FramesToSeconds(int32_t frames, int32_t rate) {
+  return rate == 0 ? 0.0 : static_cast<double>(frames) / rate;
+}
+
 // Lets the loop run until the sound has stopped.
 void WaitWhilePlaying(AudioPlayer& player, int32_t handle) {
   while (player.SoundIsPlaying(handle)) Svc().loop->Pump(true);
 }
 
-// Round to nearest, halves to the even neighbour.
-int32_t RoundHalfEven(double value) {
-  return static_cast<int32_t>(std::nearbyint(value));
+// A number stored into a 32-bit integer, as the game has always stored them: rounded to the nearest
+// integer with halves to the even neighbour (nearbyint under the default rounding mode), and an
+// overflow error when it does not fit.
+int32_t ToLong(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
+    throw RuntimeError(kOverflowError, "Overflow", "AudioPlayer");
+  }
+  return static_cast<int32_t>(rounded);
+}
+
+// high - low as a 32-bit integer: a distance between coordinates overflows like any other number.
+int32_t Gap(int32_t low, int32_t high) {
+  return ToLong(static_cast<double>(high) - low);
+}
+
+// The library takes the game's Windows-style paths and turns their backslashes into slashes; the
+// file is measured at the same place.
+std::filesystem::path NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// Every piece between commas, untrimmed; empty pieces included.
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
+    pieces.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
 }
 
 }  // namespace
 
+// The waits below block in the loop until something happens; a sound that ends by itself has to be
+// one of those things, or a wait for it would never wake.
 AudioPlayer::AudioPlayer(AudioLibrary& library, MidiOutput* midi, Beeper* beeper)
-    : library_(library), midi_(midi), beeper_(beeper) {}
+    : library_(library), midi_(midi), beeper_(beeper) {
+  if (MessageLoop* loop = Svc().loop) library_.SetStopNotifier([loop] { loop->Wake(); });
+}
 
 bool AudioPlayer::SoundIsPlaying(int32_t SoundHandle) {
   int32_t state = 0;
@@ -207,10 +255,12 @@ void AudioPlayer::SoundPosition(int32_t Sound, int32_t Listener, int32_t Obj, do
     SoundSetVolume(Sound, 0);
     return;
   }
-  const double distance = Obj < Listener ? Listener - Obj : Obj - Listener;
-  const double pan = Obj < Listener ? -(PanFactor * distance) : PanFactor * distance;
-  SoundSetPan(Sound, RoundHalfEven(pan));
-  SoundSetVolume(Sound, RoundHalfEven(-(VolFactor * distance)));
+  const bool left = Obj < Listener;
+  const int32_t distance = left ? Gap(Obj, Listener) : Gap(Listener, Obj);
+  const int32_t pan = ToLong(left ? -(PanFactor * distance) : PanFactor * distance);
+  const int32_t volume = ToLong(-(VolFactor * distance));
+  SoundSetPan(Sound, pan);
+  SoundSetVolume(Sound, volume);
 }
 
 void AudioPlayer::SoundPosition3D(int32_t Sound, int32_t ListenerX, int32_t ListenerY, int32_t ObjX,
@@ -222,37 +272,36 @@ void AudioPlayer::SoundPosition3D(int32_t Sound, int32_t ListenerX, int32_t List
     if (currentVolume != 0) SoundSetVolume(Sound, 0);
     return;
   }
-  double pan = 0;
-  double volume = 0;
+  // Pan and volume are whole numbers at every step: each change is stored, and so rounded, by itself.
+  int32_t pan = 0;
+  int32_t volume = 0;
   if (ObjX < ListenerX) {
-    pan = -(PanFactor * (ListenerX - ObjX));
-    volume -= VolFactor * (ListenerX - ObjX);
+    const int32_t distance = Gap(ObjX, ListenerX);
+    pan = ToLong(-(PanFactor * distance));
+    volume = ToLong(volume - VolFactor * distance);
   } else if (ObjX > ListenerX) {
-    pan = PanFactor * (ObjX - ListenerX);
-    volume -= VolFactor * (ObjX - ListenerX);
+    const int32_t distance = Gap(ListenerX, ObjX);
+    pan = ToLong(PanFactor * distance);
+    volume = ToLong(volume - VolFactor * distance);
   }
-  volume -= VolFactor * std::abs(static_cast<double>(ObjY) - ListenerY);
-  volume = std::max(volume, static_cast<double>(kMaxVolume));
-  pan = std::clamp(pan, static_cast<double>(-kPanLimit), static_cast<double>(kPanLimit));
-  const int32_t newPan = RoundHalfEven(pan);
-  const int32_t newVolume = RoundHalfEven(volume);
-  if (newPan != currentPan) SoundSetPan(Sound, newPan);
-  if (newVolume != currentVolume) SoundSetVolume(Sound, newVolume);
+  volume = ToLong(volume - VolFactor * std::abs(static_cast<double>(Gap(ListenerY, ObjY))));
+  volume = std::max(volume, kSilent);
+  pan = std::clamp(pan, -kPanLimit, kPanLimit);
+  if (pan != currentPan) SoundSetPan(Sound, pan);
+  if (volume != currentVolume) SoundSetVolume(Sound, volume);
 }
 
 void AudioPlayer::SoundSetTime(int32_t Handle, double Seconds) {
-  library_.Sw_SetPos(Handle, RoundHalfEven(SoundGetSampleRate(Handle) * Seconds));
+  library_.Sw_SetPos(Handle, ToLong(SoundGetSampleRate(Handle) * Seconds));
 }
 
-// A sound whose rate is reported as 0 has no time to speak of: 0 seconds.
+// Frames over frames per second. A sound whose rate is reported as 0 has no time to speak of: 0.
 double AudioPlayer::SoundGetTime(int32_t Handle) {
-  const int32_t rate = SoundGetSampleRate(Handle);
-  return rate == 0 ? 0.0 : static_cast<double>(SoundGetPosition(Handle)) / rate;
+  return FramesToSeconds(SoundGetPosition(Handle), SoundGetSampleRate(Handle));
 }
 
 double AudioPlayer::SoundGetLengthTime(int32_t Handle) {
-  const int32_t rate = SoundGetSampleRate(Handle);
-  return rate == 0 ? 0.0 : static_cast<double>(SoundGetLength(Handle)) / rate;
+  return FramesToSeconds(SoundGetLength(Handle), SoundGetSampleRate(Handle));
 }
 
 int32_t AudioPlayer::MIDIGetOutputDeviceCount() {
@@ -262,7 +311,10 @@ int32_t AudioPlayer::MIDIGetOutputDeviceCount() {
 std::string AudioPlayer::MIDIGetOutputDevicename(int32_t ID) {
   std::string name;
   if (!midi_ || midi_->midiOutGetDevCaps(static_cast<uint32_t>(ID), name) != 0) return "";
-  name.resize(32, '\0');  // the product-name field: 32 characters, padded with NULs
+  // The whole field as the device record holds it: the name, then NULs; its last character is
+  // always the NUL that ends the name.
+  name.resize(kMidiNameField - 1);
+  name.resize(kMidiNameField, '\0');
   return name;
 }
 
@@ -276,18 +328,18 @@ void AudioPlayer::MIDICloseDevice(int32_t DeviceHandle) {
   if (midi_) midi_->midiOutClose(DeviceHandle);
 }
 
+// Status byte plus channel, first and second data bytes, added as they come: the caller keeps them in
+// their ranges.
 void AudioPlayer::MIDIStartNote(int32_t DeviceHandle, int32_t NoteValue, int32_t Channel, int32_t Volume) {
-  if (midi_)
-    midi_->midiOutShortMsg(DeviceHandle,
-                           static_cast<uint32_t>(NoteValue * 256 + 0x90 + Volume * 65536 + Channel));
+  SendShortMessage(midi_, DeviceHandle, ToLong(NoteValue * 256.0 + 0x90 + Volume * 65536.0 + Channel));
 }
 
 void AudioPlayer::MIDIStopNote(int32_t DeviceHandle, int32_t NoteValue, int32_t Channel) {
-  if (midi_) midi_->midiOutShortMsg(DeviceHandle, static_cast<uint32_t>(NoteValue * 256 + 0x80 + Channel));
+  SendShortMessage(midi_, DeviceHandle, ToLong(NoteValue * 256.0 + 0x80 + Channel));
 }
 
 void AudioPlayer::MIDIUpdateInstrument(int32_t DeviceHandle, int32_t Instrument, int32_t Channel) {
-  if (midi_) midi_->midiOutShortMsg(DeviceHandle, static_cast<uint32_t>(Instrument * 256 + 0xC0 + Channel));
+  SendShortMessage(midi_, DeviceHandle, ToLong(Instrument * 256.0 + 0xC0 + Channel));
 }
 
 void AudioPlayer::Bleep(int32_t Frequency, int32_t Duration) {
@@ -302,7 +354,7 @@ void AudioPlayer::BleepNote(int32_t NoteNumber, int32_t length) {
 }
 
 void AudioPlayer::Init() {
-  LibraryOpen(0, 0);
+  LibraryOpen(0, kDesktopWindow);
 }
 void AudioPlayer::Free() {
   LibraryClose();
@@ -310,7 +362,7 @@ void AudioPlayer::Free() {
 
 void AudioPlayer::LibraryOpen(int32_t DeviceIndex, intptr_t WindowHandle) {
   library_.Sw_Init();
-  library_.Sw_OpenDevice(OutputDeviceHandle, DeviceIndex, WindowHandle, 44100, 0);
+  library_.Sw_OpenDevice(OutputDeviceHandle, DeviceIndex, WindowHandle, kOutputSampleRate, 0);
 }
 
 void AudioPlayer::LibraryClose() {
@@ -318,29 +370,26 @@ void AudioPlayer::LibraryClose() {
   library_.Sw_Free();
 }
 
+// Every failure on the way, a missing file first of all, is a plain "no".
 bool AudioPlayer::IsFileSupported(const std::string& Filename) {
-  std::ifstream file(Filename, std::ios::binary | std::ios::ate);
-  if (!file) return false;
-  const auto size = static_cast<int64_t>(file.tellg());
-  if (size < 0) return false;
-  int32_t handle = 0;
-  const int32_t status = size >= kStreamThreshold
-                             ? library_.Sw_Stream_LoadFromFile(handle, Filename, 0, kStreamBuffer)
-                             : library_.Sw_Sound_LoadFromFile(handle, Filename, 0);
-  if (handle > 0) library_.Sw_CloseSound(handle);
-  return status == 0;
+  try {
+    const uintmax_t size = std::filesystem::file_size(NativePath(Filename));
+    int32_t handle = 0;
+    const int32_t status = size >= kStreamThreshold
+                               ? library_.Sw_Stream_LoadFromFile(handle, Filename, 0, kStreamBuffer)
+                               : library_.Sw_Sound_LoadFromFile(handle, Filename, 0);
+    if (handle > 0) library_.Sw_CloseSound(handle);
+    return status == 0;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
+// Loads the next piece while the current one plays and lets the one before go, so that the pieces
+// follow each other without a gap and no more than three are held at once.
 void AudioPlayer::PlaySplitString(const std::string& CommaSeparatedString, const std::string& WorkingPath) {
   if (CommaSeparatedString.empty()) return;
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (size_t comma = CommaSeparatedString.find(','); comma != std::string::npos;
-       comma = CommaSeparatedString.find(',', start)) {
-    pieces.push_back(CommaSeparatedString.substr(start, comma - start));
-    start = comma + 1;
-  }
-  pieces.push_back(CommaSeparatedString.substr(start));
+  const std::vector<std::string> pieces = SplitAtCommas(CommaSeparatedString);
   const auto pathOf = [&](size_t i) { return WorkingPath + "\\" + pieces[i]; };
   std::vector<int32_t> handles(pieces.size(), 0);
   handles[0] = SoundOpenFile(pathOf(0));
