@@ -553,6 +553,18 @@ TEST_F(RenderedSoundTest, EveryFormatPlaysAtItsOwnLevel) {
   }
 }
 
+TEST_F(RenderedSoundTest, AnIdleOutputStopsRenderingUntilTheNextSound) {
+  const int32_t handle = LoadStatic(Tone("idle.wav", {.durationMs = 50}));
+  RenderToEnd(handle);
+  std::this_thread::sleep_for(700ms);  // past the half second an ended sound leaves the output running
+  const size_t idle = Rendered().size();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(Rendered().size(), idle);
+
+  const std::vector<int16_t> samples = Audible(RenderToEnd(handle));
+  EXPECT_GT(ChannelLevel(samples, 0), 0.3);
+}
+
 TEST_F(RenderedSoundTest, ABeepIsASquareWaveForItsDuration) {
   const auto start = Clock::now();
   ClearRendered();

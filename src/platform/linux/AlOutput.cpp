@@ -93,8 +93,19 @@ void AlOutput::MakeCurrent() const {
 }
 
 void AlOutput::SetRenderTap(RenderTap tap) {
-  std::lock_guard lock(tapMutex_);
+  std::lock_guard lock(mutex_);
   tap_ = std::move(tap);
+}
+
+void AlOutput::SetActive(bool active) {
+  std::lock_guard lock(mutex_);
+  if (active == active_) return;
+  active_ = active;
+  if (renderer_.joinable()) {
+    wake_.notify_all();
+  } else if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
+    active ? alcDeviceResumeSOFT(device_) : alcDevicePauseSOFT(device_);
+  }
 }
 
 void AlOutput::RenderInRealTime() {
@@ -102,24 +113,32 @@ void AlOutput::RenderInRealTime() {
   const auto period = std::chrono::milliseconds(kRenderPeriodMs);
   const auto frames = static_cast<size_t>(sampleRate_) * kRenderPeriodMs / 1000;
   std::vector<int16_t> samples(frames * 2);
+  std::unique_lock lock(mutex_);
   auto due = Clock::now();
-  while (!stopRendering_.load()) {
-    alcRenderSamplesSOFT(device_, samples.data(), static_cast<ALCsizei>(frames));
-    {
-      std::lock_guard lock(tapMutex_);
-      if (tap_) tap_(samples.data(), frames);
+  while (!stop_) {
+    if (!active_) {
+      wake_.wait(lock, [this] { return stop_ || active_; });
+      due = Clock::now();
+      continue;
     }
+    lock.unlock();
+    alcRenderSamplesSOFT(device_, samples.data(), static_cast<ALCsizei>(frames));
+    lock.lock();
+    if (tap_) tap_(samples.data(), frames);
     due += period;
-    const auto now = Clock::now();
     // After a long stall (a suspended machine, a debugger) carry on from now instead of catching up
     // with a burst of periods.
-    if (now - due > 10 * period) due = now;
-    std::this_thread::sleep_until(due);
+    if (Clock::now() - due > 10 * period) due = Clock::now();
+    wake_.wait_until(lock, due, [this] { return stop_; });
   }
 }
 
 AlOutput::~AlOutput() {
-  stopRendering_.store(true);
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
   if (renderer_.joinable()) renderer_.join();
   if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
   if (context_) alcDestroyContext(context_);

@@ -5,7 +5,7 @@
 // lasts and waits on it behave as with a speaker.
 #include <AL/alc.h>
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -43,6 +43,9 @@ class AlOutput {
   // Makes this output's context the one OpenAL calls act on.
   void MakeCurrent() const;
   void SetRenderTap(RenderTap tap);
+  // An output with nothing to play is set inactive, so that an idle game costs no processor time: the
+  // silent output stops rendering and a device is paused (where OpenAL Soft can pause it).
+  void SetActive(bool active);
 
  private:
   AlOutput(ALCdevice* device, int32_t sampleRate) : device_(device), sampleRate_(sampleRate) {}
@@ -55,8 +58,10 @@ class AlOutput {
   ALCcontext* context_ = nullptr;
   int32_t sampleRate_ = 0;
   std::thread renderer_;
-  std::atomic<bool> stopRendering_{false};
-  std::mutex tapMutex_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool active_ = true;
   RenderTap tap_;
 };
 

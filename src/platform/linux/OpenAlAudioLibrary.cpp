@@ -14,6 +14,7 @@ namespace gv {
 namespace {
 
 constexpr auto kServicePeriod = std::chrono::milliseconds(20);
+constexpr auto kIdleGrace = std::chrono::milliseconds(500);
 constexpr int32_t kMinSampleRate = 8000;
 constexpr int32_t kMaxSampleRate = 192000;
 constexpr int32_t kBeepSampleRate = 44100;
@@ -283,8 +284,7 @@ int32_t OpenAlAudioLibrary::Sw_GetLoop(int32_t handle, int32_t& loop) {
 int32_t OpenAlAudioLibrary::Sw_Play(int32_t handle) {
   return WithSound(handle, [this](AlSound& sound) {
     sound.Play();
-    soundBegan_ = true;
-    wake_.notify_one();
+    Wake();
     return kAudioOk;
   });
 }
@@ -446,6 +446,12 @@ void OpenAlAudioLibrary::StopWorker() {
   if (worker_.joinable()) worker_.join();
 }
 
+void OpenAlAudioLibrary::Wake() {
+  output_->SetActive(true);
+  soundBegan_ = true;
+  wake_.notify_one();
+}
+
 bool OpenAlAudioLibrary::ServicePlaying() {
   bool playing = false;
   for (auto& [handle, sound] : sounds_) {
@@ -460,9 +466,10 @@ bool OpenAlAudioLibrary::ServicePlaying() {
 
 void OpenAlAudioLibrary::Work() {
   Lock lock(mutex_);
+  const auto due = [this] { return stopWorker_ || soundBegan_ || endedUnannounced_ > 0; };
   while (!stopWorker_) {
     soundBegan_ = false;
-    const bool playing = ServicePlaying();
+    const bool playing = ServicePlaying() || beeping_ > 0;
     if (endedUnannounced_ > 0) {
       const int ended = std::exchange(endedUnannounced_, 0);
       const std::function<void()> notify = notify_;
@@ -472,8 +479,10 @@ void OpenAlAudioLibrary::Work() {
     }
     if (playing) {
       wake_.wait_for(lock, kServicePeriod, [this] { return stopWorker_ || endedUnannounced_ > 0; });
-    } else {
-      wake_.wait(lock, [this] { return stopWorker_ || soundBegan_ || endedUnannounced_ > 0; });
+    } else if (!wake_.wait_for(lock, kIdleGrace, due) && beeping_ == 0) {
+      // Not at once: a device paused the moment a sound ends could lose the tail it still holds.
+      output_->SetActive(false);
+      wake_.wait(lock, due);
     }
   }
 }
@@ -486,7 +495,12 @@ void OpenAlAudioLibrary::Beep(int32_t frequency, int32_t durationMs) {
   std::unique_ptr<StaticSound> tone;
   {
     Lock lock(mutex_);
-    if (!output_) temporary = AlOutput::Open("", kBeepSampleRate, OutputChoiceFromEnvironment());
+    if (output_) {
+      ++beeping_;
+      Wake();
+    } else {
+      temporary = AlOutput::Open("", kBeepSampleRate, OutputChoiceFromEnvironment());
+    }
     const int32_t rate = output_ ? output_->SampleRate() : kBeepSampleRate;
     const std::vector<int16_t> samples = SquareWave(frequency, durationMs, rate);
     if (output_ || temporary) {
@@ -503,6 +517,10 @@ void OpenAlAudioLibrary::Beep(int32_t frequency, int32_t durationMs) {
     lock.lock();
   }
   tone.reset();
+  if (!temporary) {
+    --beeping_;
+    Wake();
+  }
 }
 
 }  // namespace gv

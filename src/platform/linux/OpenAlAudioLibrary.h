@@ -16,9 +16,10 @@
 //
 // Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000). A worker
 // thread refills them and watches every playing sound, waking every 20 ms while anything plays and
-// sleeping while nothing does. The stop notifier is called from that thread, outside the library's
-// lock, once for every sound that has played to its end by itself (never for Sw_Stop, Sw_Pause or
-// Sw_CloseSound), within about 20 ms of its end.
+// sleeping while nothing does; half a second after the last sound ends the output goes idle too (the
+// silent output stops rendering, a device is paused) until the next Sw_Play. The stop notifier is called from
+// that thread, outside the library's lock, once for every sound that has played to its end by itself (never
+// for Sw_Stop, Sw_Pause or Sw_CloseSound), within about 20 ms of its end.
 //
 // Sw_Play on a playing sound leaves it playing where it is; on a paused one it resumes; on a stopped
 // or finished one it starts from the beginning (or from the position set while it was stopped).
@@ -122,7 +123,8 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   void StopWorker();
   void Work();
   bool ServicePlaying();
-  void SoundBegan();
+  // Makes sure the output runs and the worker looks at the sounds again.
+  void Wake();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -130,6 +132,7 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   bool stopWorker_ = false;
   bool soundBegan_ = false;
   int endedUnannounced_ = 0;
+  int beeping_ = 0;
   std::function<void()> notify_;
 
   bool initialised_ = false;
