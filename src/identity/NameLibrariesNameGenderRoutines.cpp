@@ -75,7 +75,7 @@ std::vector<std::string> SplitLines(std::string contents) {
 
 std::vector<std::string> LoadTable(const TableFile& table) {
   const std::string shownName = std::string("data/") + table.file;
-  const auto path = std::filesystem::path(Svc().system->ProgramFolder()) / "data" / table.file;
+  const auto path = std::filesystem::path(Svc().system->ResourceFolder()) / "data" / table.file;
   std::vector<std::string> names = SplitLines(ReadTableFile(shownName, path));
   if (names.size() != table.entries) {
     TableFailure(kBadFileFormat, "The name table " + shownName + " holds " + std::to_string(names.size()) +

@@ -156,7 +156,10 @@ std::vector<StartCase> StartCases() {
       askName("EmptyFirstLine", FileKind::Contents, "\r\n" + savedIvonne),
       askName("NoColon", FileKind::Contents, Encode("Ivonne Abdi") + "\r\n"),
       askName("Binary", FileKind::Contents, EveryByteFrom(0) + EveryByteFrom(0)),
-      askName("VeryLongFirstLine", FileKind::Contents, std::string(100000, 'a') + ":" + Encode("m") + "\r\n"),
+      askName("NulByteBeforeSavedName", FileKind::Contents, std::string(1, '\0') + savedIvonne),
+      // Read in part, this line would pass for a saved male name.
+      askName("VeryLongFirstLine", FileKind::Contents,
+              Encode("Ivonne Abdi") + ":" + std::string(100000, Encode("m")[0]) + "\r\n"),
       askName("TenMegabytesWithoutLineEnd", FileKind::Contents, std::string(10 << 20, 'x')),
       started("SavedMale", SavedLine("Abba Zorro Adams", "m"), "Abba Zorro Adams", "Abba", "Adams", false),
       started("SavedFemale", savedIvonne, "Ivonne Abdi", "Ivonne", "Abdi", true),
@@ -187,6 +190,10 @@ std::vector<StartCase> StartCases() {
                 "abdi",
                 true},
   };
+}
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+  *out << c.label;
 }
 
 class StartupNameTest : public NameEntryTest, public ::testing::WithParamInterface<StartCase> {};
@@ -382,6 +389,10 @@ std::vector<SubmitCase> SubmitCases() {
        "abdi",
        true},
   };
+}
+
+void PrintTo(const SubmitCase& c, std::ostream* out) {
+  *out << c.label;
 }
 
 class SubmitTest : public NameEntryTest, public ::testing::WithParamInterface<SubmitCase> {
