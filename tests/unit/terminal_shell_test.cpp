@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -514,6 +515,13 @@ TEST(TerminalShellOnAPipe, ReadsKeysTheSameWayAndClosesTheMainWindowWhenTheInput
   close(fds[0]);
 }
 
+// A crash ends the process by its signal or, where a sanitizer was there first and reports it, by a
+// failing exit.
+bool Crashed(int status) {
+  return (WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+         (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+}
+
 // Kept reachable so that the leak checker of a child that exits does not complain about it.
 TerminalGuard* guardLeftBehind = nullptr;
 
@@ -545,7 +553,9 @@ TEST(TerminalGuardDeathTest, TheTerminalIsRestoredOnEveryWayOut) {
       guardLeftBehind = new TerminalGuard(terminal);  // never destroyed: only the way out may restore
       way.leave();
     };
-    if (way.signal != 0) {
+    if (way.signal == SIGSEGV) {
+      EXPECT_EXIT(run(), Crashed, "") << way.name;
+    } else if (way.signal != 0) {
       EXPECT_EXIT(run(), ::testing::KilledBySignal(way.signal), "") << way.name;
     } else {
       EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "") << way.name;

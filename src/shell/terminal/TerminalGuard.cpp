@@ -28,10 +28,14 @@ constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGINT,  SIGSEGV, SIGABRT, S
                                    SIGFPE,  SIGILL, SIGQUIT, SIGPIPE, SIGCONT};
 struct sigaction previousActions[std::size(kHandledSignals)];
 
-// Restores the terminal, then lets the signal do what it would have done without us.
+// Restores the terminal, then lets the signal do what it would have done without us: the default
+// action, or the handler that was there before (a sanitizer's crash report, say). Raised from inside
+// its own handler, the signal waits until the handler returns.
 void EndBySignal(int signal) {
   TerminalGuard::Restore();
-  std::signal(signal, SIG_DFL);
+  for (size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    if (kHandledSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
+  }
   std::raise(signal);
 }
 
