@@ -17,13 +17,17 @@
 // Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000). A worker
 // thread refills them and watches every playing sound, waking every 20 ms while anything plays and
 // sleeping while nothing does; half a second after the last sound ends the output goes idle too (the
-// silent output stops rendering, a device is paused) until the next Sw_Play. The stop notifier is called from
-// that thread, outside the library's lock, once for every sound that has played to its end by itself (never
-// for Sw_Stop, Sw_Pause or Sw_CloseSound), within about 20 ms of its end.
+// silent output stops rendering, a device is paused) until the next Sw_Play. The stop notifier is
+// called from that thread, outside the library's lock, once for every sound that has played to its
+// end by itself (never for Sw_Stop, Sw_Pause or Sw_CloseSound), within about 20 ms of its end.
 //
 // Sw_Play on a playing sound leaves it playing where it is; on a paused one it resumes; on a stopped
 // or finished one it starts from the beginning (or from the position set while it was stopped).
 // Sw_CloneStaticSound gives a stopped, non-looping copy with the original's volume, pan and pitch.
+//
+// Packs (see SoundPack.h) are read with the key last given to Sw_SetDecryptionKey, entries found by
+// file name; with Sw_SetForceEncryption(1) plain files are refused. Backslashes in paths are taken as
+// slashes. Status codes are those of AudioStatus.h. The Sw_ calls are made from one thread, the game's.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
