@@ -14,6 +14,8 @@ void ComputerRestore();
 void ComputerBomb();
 void ComputerActionEnding();
 void OpponentHealthWarning();
+// Forgets which low-health warnings have sounded; the program starts so, a new game does not.
+void ResetHealthWarnings();
 void CheckOpponentStatus();
 
 }  // namespace gv
