@@ -171,6 +171,19 @@ TEST_F(AudioLibraryTest, LoopingSoundsPlayOnUntilStoppedAndStopRewinds) {
   EXPECT_EQ(Stops(), 0);  // stopped by the caller, not by themselves
 }
 
+TEST_F(AudioLibraryTest, AStreamNoLongerLoopingEndsAtItsEnd) {
+  // Half-second buffers hold the 100 ms sound several times over while it loops.
+  const int32_t handle = LoadStream(Tone("unloop.wav", {.durationMs = 100}), 500);
+  ASSERT_EQ(audio.Sw_SetLoop(handle, 1), kAudioOk);
+  ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+  std::this_thread::sleep_for(150ms);
+  const auto start = Clock::now();
+  ASSERT_EQ(audio.Sw_SetLoop(handle, 0), kAudioOk);
+  EXPECT_TRUE(IsPlaying(handle));
+  ASSERT_TRUE(WaitForStops(1));
+  EXPECT_LT(Clock::now() - start, 200ms);
+}
+
 TEST_F(AudioLibraryTest, ALoopingStreamRendersWithoutAGap) {
   const int32_t handle = LoadStream(Tone("gapless.wav", {.durationMs = 60}));
   ASSERT_EQ(audio.Sw_SetLoop(handle, 1), kAudioOk);

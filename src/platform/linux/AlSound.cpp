@@ -284,7 +284,7 @@ void StreamSound::Rewind(int64_t frame) {
 }
 
 // Decodes the next buffer's worth into scratch_; a looping stream runs on from its start without a gap.
-size_t StreamSound::Decode() {
+StreamSound::Decoded StreamSound::Decode() {
   const auto channels = static_cast<size_t>(format_.channels);
   size_t done = 0;
   bool wrapped = false;
@@ -301,13 +301,13 @@ size_t StreamSound::Decode() {
     wrapped = true;
     decodeCursor_ = 0;
   }
-  return done;
+  return {done, wrapped};
 }
 
 void StreamSound::Fill() {
   while (!free_.empty() && !exhausted_) {
     const int64_t start = decodeCursor_ % format_.frames;
-    const size_t frames = Decode();
+    const auto [frames, wrapped] = Decode();
     if (frames == 0) {
       exhausted_ = true;
       break;
@@ -317,7 +317,7 @@ void StreamSound::Fill() {
     alBufferData(buffer, FormatOf(format_.channels), scratch_.data(), BytesOf(frames, format_.channels),
                  format_.sampleRate);
     alSourceQueueBuffers(source_, 1, &buffer);
-    queued_.push_back({buffer, start});
+    queued_.push_back({buffer, start, wrapped});
   }
 }
 
@@ -341,6 +341,14 @@ void StreamSound::Play() {
 
 void StreamSound::Stop() {
   Rewind(0);
+}
+
+void StreamSound::SetLoop(bool loop) {
+  const bool startQueuedAgain =
+      !loop && std::any_of(queued_.begin(), queued_.end(), [](const Chunk& chunk) { return chunk.wraps; });
+  AlSound::SetLoop(loop);
+  // While it looped, the start was decoded and queued again after the end: queue anew from here.
+  if (startQueuedAgain) SetPosition(Position());
 }
 
 void StreamSound::Prebuffer() {

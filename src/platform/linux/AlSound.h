@@ -111,6 +111,7 @@ class StreamSound final : public AlSound {
   static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs);
   ~StreamSound() override;
 
+  void SetLoop(bool loop) override;
   void Play() override;
   void Stop() override;
   void Prebuffer() override;
@@ -124,12 +125,17 @@ class StreamSound final : public AlSound {
   struct Chunk {
     ALuint buffer;
     int64_t start;  // the frame of the sound the buffer begins with
+    bool wraps;     // it runs on past the end into the start again
+  };
+  struct Decoded {
+    size_t frames;
+    bool wrapped;
   };
   StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers, std::unique_ptr<SoundDecoder> decoder,
               int32_t bufferMs);
   void Rewind(int64_t frame);
   void Fill();
-  size_t Decode();
+  Decoded Decode();
   void UnqueuePlayed();
 
   std::unique_ptr<SoundDecoder> decoder_;
