@@ -255,7 +255,9 @@ void CountOutputBuffer(benchmark::State& state) {
 // From SoundPlay to the source playing (the call's own latency), and to the first period of output
 // that carries the sound (what a player hears, less the card's own buffer). The output's periods are
 // seen through the silent renderer's tap, so the second figure exists only without a sound card.
+// Argument 0: the output is still running from the sound before; 1: it has gone idle.
 void BM_PlayLatency(benchmark::State& state) {
+  const auto pause = std::chrono::milliseconds(state.range(0) == 0 ? 60 : 800);
   RealGame game;
   TempFolder folder;
   const std::string tone = WriteTone(folder.Path() / "blip.ogg", 200);
@@ -280,7 +282,7 @@ void BM_PlayLatency(benchmark::State& state) {
   int64_t audibleCount = 0;
   for (auto _ : state) {
     game.Audio().SoundStop(sound);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // the output falls idle meanwhile
+    std::this_thread::sleep_for(pause);
     heardAt = 0;
     armed = true;
     const auto start = Clock::now();
@@ -315,6 +317,7 @@ void BM_PlayLatency(benchmark::State& state) {
 
 BENCHMARK(BM_StartUpLoadsTheSoundTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_WaitForSoundUsesNoProcessor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_PlayLatency)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(50);
+BENCHMARK(BM_PlayLatency)->Unit(benchmark::kMicrosecond)->UseManualTime()->Arg(0)->Iterations(50);
+BENCHMARK(BM_PlayLatency)->Unit(benchmark::kMicrosecond)->UseManualTime()->Arg(1)->Iterations(10);
 
 }  // namespace

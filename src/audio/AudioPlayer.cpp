@@ -297,11 +297,13 @@ void AudioPlayer::SoundSetTime(int32_t Handle, double Seconds) {
 
 // Frames over frames per second. A sound whose rate is reported as 0 has no time to speak of: 0.
 double AudioPlayer::SoundGetTime(int32_t Handle) {
-  return FramesToSeconds(SoundGetPosition(Handle), SoundGetSampleRate(Handle));
+  const int32_t position = SoundGetPosition(Handle);
+  return FramesToSeconds(position, SoundGetSampleRate(Handle));
 }
 
 double AudioPlayer::SoundGetLengthTime(int32_t Handle) {
-  return FramesToSeconds(SoundGetLength(Handle), SoundGetSampleRate(Handle));
+  const int32_t length = SoundGetLength(Handle);
+  return FramesToSeconds(length, SoundGetSampleRate(Handle));
 }
 
 int32_t AudioPlayer::MIDIGetOutputDeviceCount() {

@@ -365,6 +365,8 @@ TEST_F(AudioPlayerTest, TimesAreFramesOverTheRateAndZeroWithoutARate) {
   trace.out = 22050;
   EXPECT_DOUBLE_EQ(traced.SoundGetTime(7), 0.5);
   EXPECT_DOUBLE_EQ(traced.SoundGetLengthTime(7), 0.5);
+  EXPECT_EQ(trace.calls, (Calls{"Sw_GetPos 7 out", "Sw_GetInfo 7 out out out", "Sw_GetLength 7 out",
+                                "Sw_GetInfo 7 out out out"}));
   trace.sampleRate = 0;
   EXPECT_EQ(traced.SoundGetTime(7), 0.0);
   EXPECT_EQ(traced.SoundGetLengthTime(7), 0.0);
