@@ -289,6 +289,34 @@ TEST_F(GlibLoopTest, PostsRunInOrderFromPump) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// A posted callback that waits (pumping) for something posted after it, as a wait for a sound's end
+// does, must see it run.
+TEST_F(GlibLoopTest, PostedCallbackMayWaitForALaterPost) {
+  bool laterRan = false;
+  bool waitEnded = false;
+  loop.Post([&] {
+    loop.Post([&] { laterRan = true; });
+    waitEnded = PumpUntil([&] { return laterRan; }, 1s);
+  });
+  ASSERT_TRUE(PumpUntil([&] { return waitEnded; }));
+}
+
+// An idle loop sleeps in poll: a blocking pump returns because something happened, not over and over.
+TEST_F(GlibLoopTest, BlockingPumpWaitsForTheNextEvent) {
+  int ticks = 0;
+  Pipe pipe;
+  const int id = loop.WatchFd(pipe.ReadEnd(), kFdReadable, [](int) {});
+  auto timer = StartTimer(50, [&] { ++ticks; });
+  int pumps = 0;
+  while (ticks == 0) {
+    loop.Pump(true);
+    ++pumps;
+  }
+  // One for the tick, and possibly one the re-armed timer's wake-up makes return early.
+  EXPECT_LE(pumps, 3);
+  loop.Unwatch(id);
+}
+
 TEST_F(GlibLoopTest, PostFromAnotherThreadWakesBlockedPump) {
   bool ran = false;
   std::thread poster([&] {
