@@ -48,7 +48,7 @@ std::vector<int16_t> SquareWave(int32_t frequency, int32_t durationMs, int32_t s
 OpenAlAudioLibrary::OpenAlAudioLibrary() : OpenAlAudioLibrary(ReportOnStderr) {}
 
 OpenAlAudioLibrary::OpenAlAudioLibrary(std::function<void(const std::string&)> report)
-    : packs_(std::move(report)) {}
+    : report_(report), packs_(std::move(report)) {}
 
 OpenAlAudioLibrary::~OpenAlAudioLibrary() {
   StopWorker();
@@ -78,9 +78,13 @@ int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, 
   const bool knownIndex =
       deviceIndex == 0 || (deviceIndex > 0 && static_cast<size_t>(deviceIndex) < names.size());
   if (!knownIndex || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return kAudioInvalidArgument;
-  output_ = AlOutput::Open(deviceIndex == 0 ? "" : names[static_cast<size_t>(deviceIndex)], sampleRate,
-                           OutputChoiceFromEnvironment());
+  const OutputChoice choice = OutputChoiceFromEnvironment();
+  output_ =
+      AlOutput::Open(deviceIndex == 0 ? "" : names[static_cast<size_t>(deviceIndex)], sampleRate, choice);
   if (!output_) return kAudioDeviceError;
+  if (output_->IsSilent() && choice != OutputChoice::kSilent) {
+    report_("gorvane: cannot open the sound device; playing silently");
+  }
   output_->SetRenderTap(tap_);
   alListenerf(AL_GAIN, AlGainOf(masterVolume_));
   device = openDevice_ = nextDevice_++;

@@ -47,7 +47,8 @@ namespace gv {
 class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
  public:
   OpenAlAudioLibrary();
-  // `report` receives the one line said about a sound pack that cannot be used (default: stderr).
+  // `report` receives the lines a player should see (default: stderr): the one line said about a sound
+  // pack that cannot be used, and the one said when no sound device opens.
   explicit OpenAlAudioLibrary(std::function<void(const std::string&)> report);
   OpenAlAudioLibrary(const OpenAlAudioLibrary&) = delete;
   OpenAlAudioLibrary& operator=(const OpenAlAudioLibrary&) = delete;
@@ -149,6 +150,7 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   std::string key_;
   bool forceEncryption_ = false;
   RenderTap tap_;
+  std::function<void(const std::string&)> report_;
   SoundPackCache packs_;
 };
 
