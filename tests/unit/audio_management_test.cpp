@@ -191,12 +191,20 @@ TEST_F(AudioManagementTest, SetupOpensTheLibraryAndSoundsComeFromThePackAndTheSp
   EXPECT_TRUE(made("Sw_Sound_LoadFromFile out " + folder + "\\speech\\numbers\\0.ogg 0"));
 }
 
-TEST_F(AudioManagementTest, TheCaptionIsSetAndTheRemarkMadeBeforeAnythingLoads) {
-  // No roll scripted: the remark's draw fails, and nothing may have been loaded by then.
-  EXPECT_ANY_THROW(LoadAllSounds());
-  EXPECT_EQ(shell.mainCaption, "Gorvane!");
-  EXPECT_EQ(random.requested.size(), 1u);
-  EXPECT_TRUE(audio.loads.empty());
+TEST_F(AudioManagementTest, TheCaptionIsSetAndTheStartUpRemarkDismissedBeforeAnythingLoads) {
+  random.Push(99);  // a start-up remark that shows a box
+  size_t loadedWhileOpen = 99;
+  std::string captionWhileOpen;
+  shell.whileOpen = [&](const BoxRecord&) {
+    loadedWhileOpen = audio.loads.size();
+    captionWhileOpen = shell.mainCaption;
+  };
+  AudioSetup();
+  LoadAllSounds();
+  ASSERT_EQ(shell.BoxTexts(), (Lines{"Wonder what mishaps are gonna happen in this game?"}));
+  EXPECT_EQ(captionWhileOpen, "Gorvane!");
+  EXPECT_EQ(loadedWhileOpen, 0u);
+  EXPECT_EQ(audio.loads.size(), ExpectedLoads().size());
 }
 
 TEST_F(AudioManagementTest, StopAllSoundsWithoutEndingTheSuperweaponStopsItsCharge) {
