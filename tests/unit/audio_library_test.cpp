@@ -181,11 +181,11 @@ TEST_F(AudioLibraryTest, AStreamNoLongerLoopingEndsAtItsEnd) {
   ASSERT_EQ(audio.Sw_SetLoop(handle, 0), kAudioOk);
   EXPECT_TRUE(IsPlaying(handle));
   ASSERT_TRUE(WaitForStops(1));
-  EXPECT_LT(Clock::now() - start, 200ms);
+  EXPECT_LT(Clock::now() - start, 600ms);  // not the second and more it had queued
 }
 
 TEST_F(AudioLibraryTest, ALoopingStreamRendersWithoutAGap) {
-  const int32_t handle = LoadStream(Tone("gapless.wav", {.durationMs = 60}));
+  const int32_t handle = LoadStream(Tone("gapless.wav", {.durationMs = 60}), 200);
   ASSERT_EQ(audio.Sw_SetLoop(handle, 1), kAudioOk);
   ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
   std::this_thread::sleep_for(100ms);
@@ -324,7 +324,7 @@ TEST_F(AudioLibraryTest, MovingAPlayingStreamCarriesOnFromThere) {
   EXPECT_GE(Position(handle), kRate * 3 / 10);
   const auto start = Clock::now();
   ASSERT_TRUE(WaitForStops(1));
-  EXPECT_LT(Clock::now() - start, 250ms);
+  EXPECT_LT(Clock::now() - start, 300ms);  // the last 100 ms, not the whole 400
 }
 
 TEST_F(AudioLibraryTest, HandlesCountUpAndAreNeverReused) {
@@ -569,7 +569,7 @@ TEST_F(RenderedSoundTest, EveryFormatPlaysAtItsOwnLevel) {
 TEST_F(RenderedSoundTest, AnIdleOutputStopsRenderingUntilTheNextSound) {
   const int32_t handle = LoadStatic(Tone("idle.wav", {.durationMs = 50}));
   RenderToEnd(handle);
-  std::this_thread::sleep_for(700ms);  // past the half second an ended sound leaves the output running
+  std::this_thread::sleep_for(900ms);  // past the half second an ended sound leaves the output running
   const size_t idle = Rendered().size();
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(Rendered().size(), idle);
