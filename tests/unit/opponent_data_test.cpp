@@ -359,6 +359,25 @@ INSTANTIATE_TEST_SUITE_P(
                       ShotCase{"MalePlayerScreamsLikeAMan", 3, 0, 12, 12, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ComputerTurns, ShotBoxReadsWordForWord) {
+  ScriptGunTurn(500);
+  ComputerTurn();
+  random.Expect(0, 5, 2);
+  random.Expect(0, 15, 7);
+  random.Expect(1, 4, 1);
+  random.Push({3, 0, 0, 2, 1});  // the narration: landing, dodge, verb, damage phrase, the bullet's end
+  ScriptSilentRemark(random);
+  ScriptNoBonus();
+  loop.Advance(500);
+  ExpectAllDrawsUsed();
+  EXPECT_EQ(
+      shell.BoxTexts(),
+      std::vector<std::string>{
+          "abba attacks You. The bullet struck the opponent which, as a result, has split open the head.The "
+          "bullet is on the floor by the opponent\r\nyou now have 93% remaining. abba took off 7% of your "
+          "original health."});
+}
+
 // ---- The change of mind ----------------------------------------------------------------------
 
 struct MindCase {

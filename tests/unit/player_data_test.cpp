@@ -132,6 +132,24 @@ INSTANTIATE_TEST_SUITE_P(Draws, GunShot,
                                            GunCase{"NeverMissKeepsAHit", 3, true, 12, 12, 0, 1, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PlayerMoves, GunHitBoxReadsWordForWord) {
+  game.Player.GunLoaded = true;
+  random.Expect(0, 15, 7);
+  random.Push({3, 0, 0, 2, 1});  // the narration: landing, dodge, verb, damage phrase, the bullet's end
+  random.Expect(1, 33, 4);
+  ScriptSilentRemark(random);
+  ScriptComputerLoads();
+  shell.PressKey('1');
+  ExpectAllDrawsUsed();
+  EXPECT_EQ(
+      shell.BoxTexts(),
+      std::vector<std::string>{
+          "You attack abba. The bullet struck the opponent which, as a result, has split open the casing.The "
+          "bullet is on the floor by the opponent\r\nabba now has 93% health remaining. you took off 7% of "
+          "his "
+          "original health."});
+}
+
 TEST_F(PlayerMoves, GunHitThatKillsStillScoresAndWinsWithoutAComputerTurn) {
   game.Player.GunLoaded = true;
   game.Opponent.Health = 10;
