@@ -103,8 +103,6 @@ void AlOutput::SetActive(bool active) {
   active_ = active;
   if (renderer_.joinable()) {
     wake_.notify_all();
-  } else if (alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE) {
-    active ? alcDeviceResumeSOFT(device_) : alcDevicePauseSOFT(device_);
   }
 }
 

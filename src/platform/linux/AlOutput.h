@@ -43,8 +43,9 @@ class AlOutput {
   // Makes this output's context the one OpenAL calls act on.
   void MakeCurrent() const;
   void SetRenderTap(RenderTap tap);
-  // An output with nothing to play is set inactive, so that an idle game costs no processor time: the
-  // silent output stops rendering and a device is paused (where OpenAL Soft can pause it).
+  // An output with nothing to play is set inactive, so that an idle silent game costs no processor
+  // time: the silent output stops rendering. A real device is left running: pausing and resuming
+  // it loses what OpenAL Soft's wave writer has recorded, and may click on a sound card.
   void SetActive(bool active);
 
  private:

@@ -16,6 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ExecutableFolder() {
+  std::error_code error;
+  return fs::read_symlink("/proc/self/exe", error).parent_path().string();
+}
+
 std::string FolderFromEnvironmentOrExecutable() {
   std::error_code error;
   const char* home = std::getenv("GORVANE_HOME");
@@ -23,8 +28,7 @@ std::string FolderFromEnvironmentOrExecutable() {
     fs::create_directories(home, error);
     return fs::absolute(home, error).lexically_normal().string();
   }
-  const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-  return executable.parent_path().string();
+  return ExecutableFolder();
 }
 
 std::string BaseName(const std::string& path) {
@@ -44,7 +48,9 @@ std::string LockFileFor(const std::string& name) {
 }  // namespace
 
 LinuxSystem::LinuxSystem(const std::string& argv0)
-    : folder_(FolderFromEnvironmentOrExecutable()), executableName_(BaseName(argv0)) {}
+    : folder_(FolderFromEnvironmentOrExecutable()),
+      resourceFolder_(ExecutableFolder()),
+      executableName_(BaseName(argv0)) {}
 
 LinuxSystem::~LinuxSystem() {
   if (instanceLock_ >= 0) close(instanceLock_);

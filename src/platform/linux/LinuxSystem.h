@@ -20,6 +20,8 @@ class LinuxSystem : public System {
 
   LocalTime Now() override;
   std::string ProgramFolder() override { return folder_; }
+  // The sound pack, the spoken letters and the name tables stay beside the executable.
+  std::string ResourceFolder() override { return resourceFolder_; }
   std::string ExecutableName() override { return executableName_; }
   bool ChangeToProgramFolder() override;
   // Takes the instance lock (".gorvane.lock" in the program folder) and keeps it; true when another
@@ -37,6 +39,7 @@ class LinuxSystem : public System {
   int Lock(const std::string& file, bool& busy) const;
 
   std::string folder_;
+  std::string resourceFolder_;
   std::string executableName_;
   int instanceLock_ = -1;
   std::vector<int> mutexLocks_;

@@ -484,7 +484,7 @@ void OpenAlAudioLibrary::Work() {
     if (playing) {
       wake_.wait_for(lock, kServicePeriod, [this] { return stopWorker_ || endedUnannounced_ > 0; });
     } else if (!wake_.wait_for(lock, kIdleGrace, due) && beeping_ == 0) {
-      // Not at once: a device paused the moment a sound ends could lose the tail it still holds.
+      // Not at once: an output stopped the moment a sound ends could lose the tail it still holds.
       output_->SetActive(false);
       wake_.wait(lock, due);
     }

@@ -17,7 +17,7 @@
 // Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000). A worker
 // thread refills them and watches every playing sound, waking every 20 ms while anything plays and
 // sleeping while nothing does; half a second after the last sound ends the output goes idle too (the
-// silent output stops rendering, a device is paused) until the next Sw_Play. The stop notifier is
+// silent output stops rendering) until the next Sw_Play. The stop notifier is
 // called from that thread, outside the library's lock, once for every sound that has played to its
 // end by itself (never for Sw_Stop, Sw_Pause or Sw_CloseSound), within about 20 ms of its end.
 //

@@ -1,0 +1,64 @@
+"""The real output, recorded by OpenAL Soft's wave writer: leaving the game plays exit.ogg to its
+end, and the recording is not silent."""
+import array
+import math
+import os
+import struct
+import sys
+
+from gvpty import QUIET_START, Game, check, enter_name
+
+binary = sys.argv[1]
+
+game = Game(binary, draws=QUIET_START + [89, 89])
+recording = os.path.join(game.home, "out.wav")
+config = os.path.join(game.home, "wave.conf")
+with open(config, "w") as handle:
+    handle.write("drivers = wave\n[wave]\nfile = %s\n" % recording)
+game.close()
+
+game = Game(binary, home=game.home, draws=QUIET_START + [89, 89],
+            env={"GORVANE_AUDIO": None, "ALSOFT_CONF": config})
+enter_name(game)
+game.expect("Press Enter.")
+game.send("\r")
+game.expect("X: Exit")
+game.send("x")
+game.expect("bye then.")
+game.send("\r")
+check(game.wait() == 0, "the game should end with status 0")
+
+
+
+def read_wave(path):
+    """The sample format, rate, channels and sample data of a WAV file, extensible ones included."""
+    with open(path, "rb") as handle:
+        data = handle.read()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file")
+    at, fmt, samples = 12, None, b""
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        body = data[at + 8:at + 8 + size]
+        if tag == b"fmt ":
+            kind, channels, rate = struct.unpack("<HHI", body[:8])
+            bits = struct.unpack("<H", body[14:16])[0]
+            if kind == 0xFFFE:  # extensible: the sub-format's first two bytes say PCM (1) or float (3)
+                kind = struct.unpack("<H", body[24:26])[0]
+            fmt = (kind, bits, rate, channels)
+        elif tag == b"data":
+            samples = body
+        at += 8 + size + (size & 1)
+    check(fmt is not None, "the WAV file has no format chunk")
+    return fmt, samples
+
+
+(kind, bits, rate, channels), frames = read_wave(recording)
+check((kind, bits) in ((1, 16), (3, 32)), "16-bit or float samples expected, got format %d, %d bits" % (kind, bits))
+samples = array.array("h" if bits == 16 else "f", frames[:len(frames) - len(frames) % (bits // 8)])
+seconds = len(samples) / channels / rate
+scale = 32768.0 if bits == 16 else 1.0
+rms = math.sqrt(sum((s / scale) ** 2 for s in samples) / max(1, len(samples)))
+check(seconds > 0.5, "the recording lasts while exit.ogg plays (%.2f s)" % seconds)
+check(rms > 0.005, "the recording is not silent (RMS %.4f)" % rms)
+game.remove_home()
+print("1 passed, 0 failed")

@@ -1,0 +1,60 @@
+"""First start: the name window, the menu, leaving by Exit; the farewell and the run's event log;
+a second copy and a wrongly named copy refuse to start."""
+import os
+import re
+import sys
+
+from gvpty import QUIET_START, Game, check, enter_name, fail
+
+binary = sys.argv[1]
+
+game = Game(binary, draws=QUIET_START + [89, 89])  # the sound-load remark, the exit remark
+enter_name(game)
+game.expect("You have your name set to Ivonne Abdi and your gender set to female!")
+game.expect("Press Enter.")
+game.send("\r")
+game.expect("Menu")
+game.expect("N: Play online")
+game.expect("F: Play offline")
+game.expect("X: Exit")
+
+second = Game(binary, home=game.home, draws=QUIET_START)
+second.expect("cannot run")
+second.expect("please note: there is already a copy of Gorvane running on your system.\n"
+              "please close that down before opening this.")
+second.send("\r")
+check(second.wait() == 0, "the second copy should end by itself")
+second.close()
+
+renamed = Game(binary, draws=QUIET_START, argv0="gorvane-old")
+renamed.expect("please note! application must be called Gorvane.exe to run.")
+check("Gorvane!" not in renamed.output, "no window is shown before the naming message")
+renamed.send("\r")
+check(renamed.wait() == 0, "the renamed copy should end by itself")
+renamed.close()
+renamed.remove_home()
+
+game.send("x")
+game.expect("bye then. see ya soon, and thanks for playing gorvane.")
+game.send("\r")
+check(game.wait() == 0, "the game should end with status 0")
+
+stats = game.file("stats.txt")
+check(stats is not None, "stats.txt should be written at exit")
+stamp = r"On (Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday), [A-Z][a-z]+ \d{1,2}, \d{4}, " \
+        r"at (0\d|1[0-2]):[0-5]\d:[0-5]\d (AM|PM), "
+expected = [
+    "Program loaded! Game about to start!",
+    "You entered your name as Ivonne Abdi and set your gender to female.",
+    "Program ended! No more games for a while. Now Gorvane can get some rest!",
+]
+text = stats.decode("latin-1")
+check(text.endswith("\r\n\r\n"), "the run's block ends with an empty line: %r" % text[-40:])
+lines = text[:-4].split("\r\n")
+check(len(lines) == len(expected), "unexpected log lines: %r" % lines)
+for line, wanted in zip(lines, expected):
+    if not re.fullmatch(stamp + re.escape(wanted), line):
+        fail("log line %r should be a time stamp and %r" % (line, wanted))
+game.close()
+game.remove_home()
+print("1 passed, 0 failed")
