@@ -16,6 +16,7 @@
 #include "online/OnlineGame.h"
 #include "opponent/ComedyMessages.h"
 #include "opponent/OpponentData.h"
+#include "platform/VirtualKeys.h"
 #include "special/BonusRound.h"
 #include "special/CheatManager.h"
 #include "special/Superweapon.h"
@@ -28,18 +29,6 @@ std::unique_ptr<MainWindow>& Current() {
   static std::unique_ptr<MainWindow> window;
   return window;
 }
-
-enum Key : int {
-  kBackspace = 8,
-  kEnter = 13,
-  kEscape = 27,
-  kSpace = 32,
-  kPageUp = 33,
-  kPageDown = 34,
-  kLeft = 37,
-  kRight = 39,
-  kF8 = 119,
-};
 
 constexpr int kAnyShift = -1;
 
@@ -88,12 +77,18 @@ void MarkNote() {
 
 // Rows 2 to 13: tested only when it is the player's turn as the key arrives.
 constexpr KeyRow kPlayerTurnRows[] = {
-    {'1', kAnyShift, Always, FirePlayerGun},         {'2', kAnyShift, Always, LashPlayerWhip},
-    {'3', kAnyShift, Always, LoadPlayerGun},         {'4', kAnyShift, Always, ShowPlayerStatus},
-    {'5', kAnyShift, Always, CheckOpponentStatus},   {'8', kAnyShift, Always, OpenSoundTaunts},
-    {'9', kAnyShift, Always, ThrowPlayerBomb},       {'6', kAnyShift, OfflineAndReady, SuperweaponAttack},
-    {kF8, kShift | kCtrl, Offline, OpenCheatPrompt}, {'S', kCtrl, Always, SaveCurrentName},
-    {'R', kCtrl, Always, AlwaysRandomise},           {'7', kAnyShift, Always, RestorePlayerHealth},
+    {'1', kAnyShift, Always, FirePlayerGun},
+    {'2', kAnyShift, Always, LashPlayerWhip},
+    {'3', kAnyShift, Always, LoadPlayerGun},
+    {'4', kAnyShift, Always, ShowPlayerStatus},
+    {'5', kAnyShift, Always, CheckOpponentStatus},
+    {'8', kAnyShift, Always, OpenSoundTaunts},
+    {'9', kAnyShift, Always, ThrowPlayerBomb},
+    {'6', kAnyShift, OfflineAndReady, SuperweaponAttack},
+    {kVkF8, kShift | kCtrl, Offline, OpenCheatPrompt},
+    {'S', kCtrl, Always, SaveCurrentName},
+    {'R', kCtrl, Always, AlwaysRandomise},
+    {'7', kAnyShift, Always, RestorePlayerHealth},
 };
 
 // Rows 14 and 15: tested only when it is not.
@@ -104,10 +99,10 @@ constexpr KeyRow kOtherTurnRows[] = {
 
 // Rows 18 to 24, after the chat key and the cheat prompt's typing keys.
 constexpr KeyRow kAlwaysRows[] = {
-    {kPageDown, kAnyShift, Always, MusicQuieter}, {kPageUp, kAnyShift, Always, MusicLouder},
-    {kEnter, kAnyShift, Running, ToggleMusic},    {kSpace, kAnyShift, Running, ToggleScreams},
-    {kRight, kAnyShift, NotesLive, NextNote},     {kLeft, kAnyShift, NotesLive, PreviousNote},
-    {kSpace, kAnyShift, NotesLive, MarkNote},
+    {kVkPageDown, kAnyShift, Always, MusicQuieter}, {kVkPageUp, kAnyShift, Always, MusicLouder},
+    {kVkEnter, kAnyShift, Running, ToggleMusic},    {kVkSpace, kAnyShift, Running, ToggleScreams},
+    {kVkRight, kAnyShift, NotesLive, NextNote},     {kVkLeft, kAnyShift, NotesLive, PreviousNote},
+    {kVkSpace, kAnyShift, NotesLive, MarkNote},
 };
 
 template <size_t N>
@@ -121,9 +116,9 @@ void RunRows(const KeyRow (&rows)[N], int keyCode, int shift) {
 
 // Row 17: the cheat prompt's keys.
 void CheatPromptKey(int keyCode, int shift) {
-  if (keyCode == kBackspace) return CheatBackspace();
-  if (keyCode == kEnter) return ExecuteCheat();
-  if (keyCode == kEscape) return CloseCheatPrompt(true);
+  if (keyCode == kVkBackspace) return CheatBackspace();
+  if (keyCode == kVkEnter) return ExecuteCheat();
+  if (keyCode == kVkEscape) return CloseCheatPrompt(true);
   if (const auto character = CheatCharacter(keyCode, shift)) CheatType(*character);
 }
 
@@ -225,7 +220,7 @@ void MainWindow::Form_Load() {
 }
 
 void MainWindow::Form_KeyDown(int keyCode, int shift) {
-  RunRows({{kBackspace, kAnyShift, Always, ToggleLog}}, keyCode, shift);
+  RunRows({{kVkBackspace, kAnyShift, Always, ToggleLog}}, keyCode, shift);
   if (Game().PlayerTurn) {
     RunRows(kPlayerTurnRows, keyCode, shift);
   } else {
@@ -258,6 +253,8 @@ void CreateMainWindow() {
   Svc().shell->SetCloseHandler([] { Gorvane().Form_Unload(); });
 }
 
-void DestroyMainWindow() { Current().reset(); }
+void DestroyMainWindow() {
+  Current().reset();
+}
 
 }  // namespace gv

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "platform/VirtualKeys.h"
+
 namespace gv {
 
 namespace {
@@ -9,24 +11,6 @@ namespace {
 constexpr char kEsc = '\x1b';
 // Longer than any sequence a terminal sends for a key: past it, the bytes are noise.
 constexpr size_t kLongestSequence = 32;
-
-enum VirtualKey : int {
-  kVkBackspace = 8,
-  kVkTab = 9,
-  kVkEnter = 13,
-  kVkEscape = 27,
-  kVkPageUp = 33,
-  kVkPageDown = 34,
-  kVkEnd = 35,
-  kVkHome = 36,
-  kVkLeft = 37,
-  kVkUp = 38,
-  kVkRight = 39,
-  kVkDown = 40,
-  kVkInsert = 45,
-  kVkDelete = 46,
-  kVkF1 = 112,
-};
 
 // What one token at the front of the bytes is. A length of 0 means the token is not complete yet.
 struct Parsed {

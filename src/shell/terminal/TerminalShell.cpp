@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/VirtualKeys.h"
+
 namespace gv {
 
 namespace {
@@ -15,15 +17,6 @@ namespace {
 constexpr int kEscapePauseMs = 50;
 // How much of a box's text names it in the "Back to:" line.
 constexpr size_t kBackToWords = 6;
-
-enum VirtualKey : int {
-  kVkBackspace = 8,
-  kVkTab = 9,
-  kVkEnter = 13,
-  kVkEscape = 27,
-  kVkUp = 38,
-  kVkDown = 40,
-};
 
 constexpr const char* kOkPrompt = "Press Enter.";
 constexpr const char* kYesNoPrompt = "Yes or no? Y or N, Enter for yes.";
