@@ -46,7 +46,6 @@ int main(int argc, char** argv) {
   gv::LinuxSystem system(argv[0]);
   auto random = gv::MakeRandomFromEnvironment();
   gv::OpenAlAudioLibrary audio;
-  audio.SetStopNotifier([&loop] { loop.Wake(); });
   gv::AlsaMidi midi;
   gv::TerminalGuard guard(STDIN_FILENO);  // outlives the shell, so the terminal is restored last
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
