@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "audio/AudioManagement.h"
+#include "core/GameSpecificVariablesTypesFunctionsSubs.h"
+#include "core/Gorvane.h"
+#include "support/GameFixture.h"
+
+namespace gv::test {
+namespace {
+
+class ExitProgramTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    LoadSounds();
+    game.LogEnabled = true;
+    audio.durations["exit.ogg"] = 2000;
+  }
+
+  // The sounds and boxes of an exit, in order, with the moment each happened.
+  std::vector<std::string> Story() const {
+    std::vector<std::string> story;
+    for (const auto& call : audio.calls) {
+      if (call.rfind("Sw_Play exit.ogg", 0) == 0 || call == "Sw_Free" ||
+          call.rfind("Sw_Stop level1.ogg", 0) == 0 || call.rfind("Sw_Stop userweaponrun.ogg", 0) == 0 ||
+          call.rfind("Sw_Stop computerrun.ogg", 0) == 0 || call.rfind("Sw_Play computerstop.ogg", 0) == 0) {
+        story.push_back(call);
+      }
+    }
+    return story;
+  }
+};
+
+TEST_F(ExitProgramTest, SaysGoodbyeThenReleasesTheSoundsAndWritesTheLog) {
+  game.PlayerTurn = true;
+  random.Expect(89, 100, 89);
+  int64_t farewellAt = -1;
+  shell.whileOpen = [&](const BoxRecord&) { farewellAt = loop.Now(); };
+  EXPECT_THROW(ExitProgram(), ProcessEnded);
+
+  EXPECT_FALSE(game.PlayerTurn);
+  EXPECT_EQ(Story(), (std::vector<std::string>{"Sw_Stop level1.ogg", "Sw_Stop userweaponrun.ogg",
+                                               "Sw_Play exit.ogg", "Sw_Free"}));
+  EXPECT_EQ(farewellAt, 2000) << "the farewell waits for exit.ogg to end";
+  ASSERT_EQ(shell.boxes.size(), 1u);
+  EXPECT_EQ(shell.boxes[0].text, "bye then. see ya soon, and thanks for playing gorvane.");
+  EXPECT_EQ(shell.boxes[0].title, "");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{
+                            "Program ended! No more games for a while. Now Gorvane can get some rest!"});
+  EXPECT_EQ(system.ReadFile("stats.txt"), game.GameLog + "\r\n");
+}
+
+TEST_F(ExitProgramTest, ClosingTheWindowOfflineStopsTheMachineFirst) {
+  random.Expect(89, 100, 89);
+  EXPECT_THROW(Gorvane().Form_Unload(), ProcessEnded);
+  const auto story = Story();
+  ASSERT_GE(story.size(), 3u);
+  EXPECT_EQ(story[0], "Sw_Stop computerrun.ogg");
+  EXPECT_EQ(story[1], "Sw_Play computerstop.ogg");
+  EXPECT_EQ(story[2], "Sw_Stop level1.ogg") << "then the exit routine";
+}
+
+
+}  // namespace
+}  // namespace gv::test
