@@ -250,11 +250,9 @@ TEST_F(RemarkTest, PleadingBeforeOnlinePlayYesStartsAnOfflineGame) {
   game.LogEnabled = true;
   game.Difficulty = 1;
   shell.answers = {MsgAnswer::Yes};
-  // The offline game runs on past what this test scripts; its first step is all that matters here.
-  try {
-    Remark(4, 100);
-  } catch (...) {
-  }
+  // The offline game runs on until its first draw, which this test leaves unscripted: its first
+  // step is all that matters here.
+  EXPECT_THROW(Remark(4, 100), std::logic_error);
   ASSERT_GE(shell.boxes.size(), 2u);
   ExpectBox(shell.boxes[0], Asking("Awwwe! Not even gonna give me a chance?", "Come on!"));
   ExpectBox(shell.boxes[1], Plain("Aw! How sweet! Thanks mate! Muhahahah!"));
