@@ -34,6 +34,13 @@ check(renamed.wait() == 0, "the renamed copy should end by itself")
 renamed.close()
 renamed.remove_home()
 
+forced = Game(binary, draws=[200])
+check(forced.wait() == 2, "a forced draw out of its range ends the program with status 2")
+check("GORVANE_DRAWS: draw 1 is 200, outside RandomBetween(90, 100)" in forced.stderr_so_far(),
+      "and says why on stderr")
+forced.close()
+forced.remove_home()
+
 game.send("x")
 game.expect("bye then. see ya soon, and thanks for playing gorvane.")
 game.send("\r")
