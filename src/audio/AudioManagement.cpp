@@ -263,7 +263,7 @@ int32_t LoadSoundFile(const std::string& path) {
 
 void LoadAllSounds() {
   Gorvane().SetCaption("Gorvane!");
-  ComputerRemark(1);
+  ComputerRemark(kRemarkSoundsLoaded);
   Table() = SoundTable{};
   LoadRows(kRowsBeforeSpeech);
   LoadLettersAndDigits();

@@ -17,13 +17,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-enum Remark : int32_t {
-  kWinRemark = 16,
-  kLossRemark = 17,
-  kAfterEndRemark = 19,
-  kPlayAgainRemark = 20,
-};
-
 // Nothing of the duel may go on: no turn, no superweapon.
 void StopDuel() {
   GameState& game = Game();
@@ -43,12 +36,12 @@ void CloseDuel() {
   if (!game.OnlineGame) PlaySound("computerstop.ogg");
   game.OnlineGame = false;
   PlayAndWait("end.ogg");
-  ComputerRemark(kAfterEndRemark);
+  ComputerRemark(kRemarkAfterGameEnd);
 }
 
 void AskToPlayAgain(const std::string& text, const std::string& title) {
   if (ShowMessage(text, title, MsgButtons::YesNo, MsgIcon::Question) == MsgAnswer::No) return ExitProgram();
-  ComputerRemark(kPlayAgainRemark);
+  ComputerRemark(kRemarkPlayAgain);
   Gorvane().Hide();
   ShowForm(Forms().GameOptions);
 }
@@ -89,7 +82,7 @@ void PlayerWins() {
   PlaySound("computerdie.ogg");
   if (!game.MusicOff) PlaySound(game.OnlineGame ? "wino.ogg" : "win.ogg");
   WaitForSound(SoundHandle("computerdie.ogg"));
-  ComputerRemark(kWinRemark);
+  ComputerRemark(kRemarkPlayerWins);
   CloseDuel();
   LogEvent(WinScore());
   AskToPlayAgain("Congratulations to you " + game.Player.FirstName + "!" + kCrLf + WinScore() +
@@ -106,7 +99,7 @@ void PlayerLoses() {
   } else {
     PlayAndWait(game.OnlineGame ? "dieo.ogg" : "die.ogg");
   }
-  ComputerRemark(kLossRemark);
+  ComputerRemark(kRemarkPlayerLoses);
   CloseDuel();
   LogEvent(LossLog());
   AskToPlayAgain(LossText(), "game over!");

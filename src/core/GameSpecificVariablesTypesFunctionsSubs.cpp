@@ -12,7 +12,7 @@ namespace gv {
 void ExitProgram() {
   Game().PlayerTurn = false;
   // A remark may run the exit again from its start; this run then stops here.
-  if (ComputerRemark(18) == 100) return;
+  if (ComputerRemark(kRemarkExit) == 100) return;
   StopAllSounds(false);
   PlayAndWait("exit.ogg");
   if (Gorvane().TCP.State() != sckClosed) Gorvane().TCP.CloseSck();

@@ -193,7 +193,7 @@ void RefuseWrongName() {
 
 void StartUp(MainWindow& window) {
   HourOfDayRemark();
-  ComputerRemark(0);
+  ComputerRemark(kRemarkProgramStart);
   Svc().system->ChangeToProgramFolder();
   if (Svc().system->AnotherInstanceRunning()) RefuseSecondInstance();
   if (BaseName(Svc().system->ExecutableName()) != BaseName(kAppTitle)) RefuseWrongName();

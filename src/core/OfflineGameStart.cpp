@@ -17,8 +17,6 @@ namespace gv {
 
 namespace {
 
-enum Remark : int32_t { kPowerWeaponRemark = 2, kMachineStartRemark = 3 };
-
 // The player's bullets and restores by level, 1 to 6: unlimited on Coward, fewer at the top.
 constexpr int32_t kPlayerStock[] = {-1, 10, 10, 10, 5, 5};
 
@@ -35,7 +33,7 @@ void HumUnderTheGame() {
 }
 
 void MachineRemark() {
-  ComputerRemark(kMachineStartRemark);
+  ComputerRemark(kRemarkOfflineStart);
 }
 
 void SilenceTheRest() {
@@ -61,7 +59,7 @@ void OfferPowerWeapon() {
     return;
   }
   LogEvent("you activate your power weapon and wait for it to charge!");
-  ComputerRemark(kPowerWeaponRemark);
+  ComputerRemark(kRemarkPowerWeaponAccepted);
   StartSuperweaponCharge();
 }
 

@@ -24,7 +24,6 @@ constexpr int32_t kGunMissBelow = 5;
 constexpr int32_t kBombHitsBelow = 9;
 
 // The remark situations of the player's attacks.
-enum Remark : int32_t { kGunHitRemark = 8, kGunMissRemark = 9, kWhipHitRemark = 10, kWhipMissRemark = 11 };
 
 // A move that talks to the peer gives up when the peer has vanished, and the game falls back to
 // offline play.
@@ -69,7 +68,7 @@ void GunHit(int32_t damage) {
   LogEvent("You fire and hit at " + game.Opponent.FirstName + ". You took off " + Num(damage) +
            "% health, leaving " + Num(game.Opponent.Health) + ".");
   ShowMessage(text + kCrLf + DamageReport(damage));
-  ComputerRemark(kGunHitRemark);
+  ComputerRemark(kRemarkPlayerGunHit);
   SendHealthOnline();
   if (game.Opponent.Health <= 0) return PlayerWins();
   OpponentHealthWarning();
@@ -83,7 +82,7 @@ void GunMiss() {
   PlaySound("miss.ogg");
   ShowMessage(text);
   LogEvent("You fired but missed!");
-  ComputerRemark(kGunMissRemark);
+  ComputerRemark(kRemarkPlayerGunMiss);
   if (game.OnlineGame) return SendToPeer("miss");
   ComputerTurn();
 }
@@ -95,7 +94,7 @@ void WhipHit(int32_t damage) {
   ShowMessage(text + kCrLf + DamageReport(damage));
   LogEvent("You lashed, and it hit home! It took off " + Num(damage) + "% health, leaving " +
            Num(game.Opponent.Health) + ".");
-  ComputerRemark(kWhipHitRemark);
+  ComputerRemark(kRemarkPlayerWhipHit);
   SendHealthOnline();
   if (game.Opponent.Health <= 0) return PlayerWins();
   // A lash that kills earns no point; one that leaves the opponent standing does.
@@ -109,7 +108,7 @@ void WhipHit(int32_t damage) {
 void WhipMiss() {
   ShowMessage(BuildAttackNarration(true, false, 0));
   LogEvent("You do a fantastic whip crack, but I'm afraid it ain't hit your target!");
-  ComputerRemark(kWhipMissRemark);
+  ComputerRemark(kRemarkPlayerWhipMiss);
   if (Game().OnlineGame) return SendToPeer("whipmiss");
   ComputerTurn();
 }

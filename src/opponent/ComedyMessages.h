@@ -6,6 +6,32 @@
 
 namespace gv {
 
+// The moments at which the computer may make a remark.
+enum RemarkSituation : int32_t {
+  kRemarkProgramStart = 0,
+  kRemarkSoundsLoaded = 1,
+  kRemarkPowerWeaponAccepted = 2,
+  kRemarkOfflineStart = 3,
+  kRemarkOnlineChosen = 4,
+  kRemarkHosting = 5,
+  kRemarkJoining = 6,
+  kRemarkConnectionLost = 7,
+  kRemarkPlayerGunHit = 8,
+  kRemarkPlayerGunMiss = 9,
+  kRemarkPlayerWhipHit = 10,
+  kRemarkPlayerWhipMiss = 11,
+  kRemarkComputerGunHit = 12,
+  kRemarkComputerGunMiss = 13,
+  kRemarkComputerWhipHit = 14,
+  kRemarkComputerWhipMiss = 15,
+  kRemarkPlayerWins = 16,
+  kRemarkPlayerLoses = 17,
+  kRemarkExit = 18,
+  kRemarkAfterGameEnd = 19,
+  kRemarkPlayAgain = 20,
+  kRemarkChatSent = 21,
+};
+
 // Draws a roll from 89 to 100, shows the remark of (situation, roll) if there is one, performs
 // its follow-up and returns the roll.
 int32_t ComputerRemark(int32_t situation);

@@ -21,13 +21,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-enum Remark : int32_t {
-  kGunHitRemark = 12,
-  kGunMissRemark = 13,
-  kWhipHitRemark = 14,
-  kWhipMissRemark = 15,
-};
-
 // One taunt: the rolls it answers, its sound (a numbered set's prefix when numbered, the roll
 // picking the member), and its log line, written before or after the sound.
 struct Taunt {
@@ -227,7 +220,7 @@ void ComputerGunHit(int32_t damage) {
   const std::string narration = BuildAttackNarration(false, true, damage);
   ShowMessage(narration + kCrLf + "you now have " + Num(game.Player.Health) + "% remaining. " +
               game.Opponent.FirstName + " took off " + Num(damage) + "% of your original health.");
-  ComputerRemark(kGunHitRemark);
+  ComputerRemark(kRemarkComputerGunHit);
   CheckPlayerHealth();
   ComputerActionEnding();
 }
@@ -236,7 +229,7 @@ void ComputerGunMiss() {
   const std::string narration = BuildAttackNarration(false, true, 0);
   PlaySound("miss.ogg");
   ShowMessage(Game().Opponent.FirstName + " missed. " + narration);
-  ComputerRemark(kGunMissRemark);
+  ComputerRemark(kRemarkComputerGunMiss);
   ComputerActionEnding();
 }
 
@@ -249,14 +242,14 @@ void ComputerWhipHit(int32_t damage) {
   const std::string narration = BuildAttackNarration(false, false, damage);
   ShowMessage(narration + kCrLf + "You now have " + Num(game.Player.Health) + "% health remaining. " +
               game.Opponent.FirstName + " took off " + Num(damage) + "% of your health.");
-  ComputerRemark(kWhipHitRemark);
+  ComputerRemark(kRemarkComputerWhipHit);
   CheckPlayerHealth();
   ComputerActionEnding();
 }
 
 void ComputerWhipMiss() {
   ShowMessage(BuildAttackNarration(false, false, 0));
-  ComputerRemark(kWhipMissRemark);
+  ComputerRemark(kRemarkComputerWhipMiss);
   ComputerActionEnding();
 }
 
