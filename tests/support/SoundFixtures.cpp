@@ -21,19 +21,19 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-bool WriteTone(const std::string& path, const ToneSpec& spec) {
+bool WriteTone(const std::string& path, const ToneRecipe& tone) {
   SF_INFO info{};
-  info.samplerate = spec.sampleRate;
-  info.channels = spec.channels;
-  info.format = spec.format;
+  info.samplerate = tone.sampleRate;
+  info.channels = tone.channels;
+  info.format = tone.format;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!file) return false;
-  const auto frames = static_cast<size_t>(spec.sampleRate) * static_cast<size_t>(spec.durationMs) / 1000;
-  std::vector<float> samples(frames * static_cast<size_t>(spec.channels));
+  const auto frames = static_cast<size_t>(tone.sampleRate) * static_cast<size_t>(tone.durationMs) / 1000;
+  std::vector<float> samples(frames * static_cast<size_t>(tone.channels));
   for (size_t i = 0; i < frames; ++i) {
-    const double phase = 2 * std::numbers::pi * spec.frequency * static_cast<double>(i) / spec.sampleRate;
-    for (int c = 0; c < spec.channels; ++c) {
-      samples[i * static_cast<size_t>(spec.channels) + static_cast<size_t>(c)] =
+    const double phase = 2 * std::numbers::pi * tone.frequency * static_cast<double>(i) / tone.sampleRate;
+    for (int c = 0; c < tone.channels; ++c) {
+      samples[i * static_cast<size_t>(tone.channels) + static_cast<size_t>(c)] =
           static_cast<float>(0.5 * std::sin(phase));
     }
   }

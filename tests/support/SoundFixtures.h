@@ -21,7 +21,7 @@ class TempFolder {
   std::string path_;
 };
 
-struct ToneSpec {
+struct ToneRecipe {
   int format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   int channels = 1;
   int sampleRate = 44100;
@@ -30,7 +30,7 @@ struct ToneSpec {
 };
 
 // A sine tone at half of full scale; returns false when libsndfile cannot write it.
-bool WriteTone(const std::string& path, const ToneSpec& spec);
+bool WriteTone(const std::string& path, const ToneRecipe& tone);
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

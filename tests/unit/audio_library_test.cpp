@@ -45,9 +45,9 @@ class AudioLibraryTest : public ::testing::Test {
     });
   }
 
-  std::string Tone(const std::string& name, const ToneSpec& spec = {}) {
+  std::string Tone(const std::string& name, const ToneRecipe& tone = {}) {
     const std::string path = folder / name;
-    EXPECT_TRUE(WriteTone(path, spec)) << name;
+    EXPECT_TRUE(WriteTone(path, tone)) << name;
     return path;
   }
   int32_t LoadStatic(const std::string& path) {
@@ -273,7 +273,7 @@ TEST_F(AudioLibraryTest, SettingsReadBackAsSet) {
 TEST_F(AudioLibraryTest, InfoLengthAndPositionAreInSampleFrames) {
   struct Case {
     const char* file;
-    ToneSpec spec;
+    ToneRecipe tone;
     bool stream;
     int32_t bits;
   };
@@ -292,7 +292,7 @@ TEST_F(AudioLibraryTest, InfoLengthAndPositionAreInSampleFrames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::string path = Tone(c.file, c.spec);
+    const std::string path = Tone(c.file, c.tone);
     const int32_t handle = c.stream ? LoadStream(path) : LoadStatic(path);
     int32_t bits = 0;
     int32_t channels = 0;
@@ -300,10 +300,10 @@ TEST_F(AudioLibraryTest, InfoLengthAndPositionAreInSampleFrames) {
     int32_t length = 0;
     ASSERT_EQ(audio.Sw_GetInfo(handle, bits, channels, rate), kAudioOk);
     EXPECT_EQ(bits, c.bits);
-    EXPECT_EQ(channels, c.spec.channels);
-    EXPECT_EQ(rate, c.spec.sampleRate);
+    EXPECT_EQ(channels, c.tone.channels);
+    EXPECT_EQ(rate, c.tone.sampleRate);
     ASSERT_EQ(audio.Sw_GetLength(handle, length), kAudioOk);
-    EXPECT_EQ(length, c.spec.sampleRate * c.spec.durationMs / 1000);
+    EXPECT_EQ(length, c.tone.sampleRate * c.tone.durationMs / 1000);
 
     EXPECT_EQ(audio.Sw_SetPos(handle, length / 2), kAudioOk);
     EXPECT_EQ(Position(handle), length / 2);

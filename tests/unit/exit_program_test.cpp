@@ -59,6 +59,5 @@ TEST_F(ExitProgramTest, ClosingTheWindowOfflineStopsTheMachineFirst) {
   EXPECT_EQ(story[2], "Sw_Stop level1.ogg") << "then the exit routine";
 }
 
-
 }  // namespace
 }  // namespace gv::test
