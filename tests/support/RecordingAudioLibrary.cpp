@@ -6,7 +6,7 @@
 namespace gv::test {
 
 namespace {
-constexpr int32_t kBadHandle = -4;
+constexpr int32_t kBadHandle = RecordingAudioLibrary::kBadHandleStatus;
 
 // "C:\game\speech\alphabet\a.ogg" -> "alphabet/a.ogg"; pack entries keep their own names.
 std::string ShortName(const std::string& path) {
@@ -136,17 +136,11 @@ int32_t RecordingAudioLibrary::Sw_PrebufferStream(int32_t handle) {
 
 int32_t RecordingAudioLibrary::Sw_SetLoop(int32_t handle, int32_t loop) {
   Record("Sw_SetLoop", handle, std::to_string(loop));
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  sound->loop = loop;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { sound.loop = loop; });
 }
 
 int32_t RecordingAudioLibrary::Sw_GetLoop(int32_t handle, int32_t& loop) {
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  loop = sound->loop;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { loop = sound.loop; });
 }
 
 int32_t RecordingAudioLibrary::Sw_Play(int32_t handle) {
@@ -183,55 +177,34 @@ int32_t RecordingAudioLibrary::Sw_Pause(int32_t handle) {
 }
 
 int32_t RecordingAudioLibrary::Sw_IsPlaying(int32_t handle, int32_t& state) {
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  state = sound->playingUntil > loop_.Now() ? 1 : 0;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { state = sound.playingUntil > loop_.Now() ? 1 : 0; });
 }
 
 int32_t RecordingAudioLibrary::Sw_SetPan(int32_t handle, int32_t pan) {
   Record("Sw_SetPan", handle, std::to_string(pan));
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  sound->pan = pan;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { sound.pan = pan; });
 }
 
 int32_t RecordingAudioLibrary::Sw_GetPan(int32_t handle, int32_t& pan) {
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  pan = sound->pan;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { pan = sound.pan; });
 }
 
 int32_t RecordingAudioLibrary::Sw_SetVolume(int32_t handle, int32_t volume) {
   Record("Sw_SetVolume", handle, std::to_string(volume));
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  sound->volume = volume;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { sound.volume = volume; });
 }
 
 int32_t RecordingAudioLibrary::Sw_GetVolume(int32_t handle, int32_t& volume) {
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  volume = sound->volume;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { volume = sound.volume; });
 }
 
 int32_t RecordingAudioLibrary::Sw_SetPitch(int32_t handle, int32_t pitch) {
   Record("Sw_SetPitch", handle, std::to_string(pitch));
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  sound->pitch = pitch;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { sound.pitch = pitch; });
 }
 
 int32_t RecordingAudioLibrary::Sw_GetPitch(int32_t handle, int32_t& pitch) {
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  pitch = sound->pitch;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { pitch = sound.pitch; });
 }
 
 int32_t RecordingAudioLibrary::Sw_SetMasterVolume(int32_t volume) {
@@ -270,10 +243,7 @@ int32_t RecordingAudioLibrary::Sw_SetPos(int32_t handle, int32_t position) {
 }
 
 int32_t RecordingAudioLibrary::Sw_GetPos(int32_t handle, int32_t& position) {
-  Sound* sound = Find(handle);
-  if (!sound) return kBadHandle;
-  position = sound->position;
-  return 0;
+  return WithSound(handle, [&](Sound& sound) { position = sound.position; });
 }
 
 int32_t RecordingAudioLibrary::Sw_GetLength(int32_t handle, int32_t& length) {

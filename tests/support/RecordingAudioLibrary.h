@@ -14,6 +14,9 @@ namespace gv::test {
 
 class RecordingAudioLibrary : public AudioLibrary {
  public:
+  // What a call on a handle that holds no sound answers.
+  static constexpr int32_t kBadHandleStatus = -4;
+
   explicit RecordingAudioLibrary(FakeLoop& loop) : loop_(loop) {}
 
   int32_t Sw_Init() override;
@@ -85,6 +88,14 @@ class RecordingAudioLibrary : public AudioLibrary {
   };
   int32_t Load(int32_t& handle, const std::string& name, bool stream, const char* call);
   Sound* Find(int32_t handle);
+  // Runs change on the sound of handle: 0, or the bad-handle status when there is no such sound.
+  template <typename Change>
+  int32_t WithSound(int32_t handle, Change change) {
+    Sound* sound = Find(handle);
+    if (!sound) return kBadHandleStatus;
+    change(*sound);
+    return 0;
+  }
   void Record(const std::string& call, int32_t handle, const std::string& extra = "");
 
   FakeLoop& loop_;
