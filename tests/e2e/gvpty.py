@@ -127,6 +127,13 @@ def enter_name(game, name="Ivonne Abdi", gender_number=2):
     game.send("s")
 
 
+def reach_menu(game):
+    """Names the player and answers the confirmation, so that the game menu comes next."""
+    enter_name(game)
+    game.expect("Press Enter.")
+    game.send("\r")
+
+
 def play_until(game, goals, max_steps=600):
     """Answers boxes and plays the gun until one of the goals appears; returns the goal seen.
 

@@ -6,7 +6,7 @@ import os
 import struct
 import sys
 
-from gvpty import QUIET_START, Game, check, enter_name
+from gvpty import QUIET_START, Game, check, reach_menu
 
 binary = sys.argv[1]
 
@@ -19,9 +19,7 @@ game.close()
 
 game = Game(binary, home=game.home, draws=QUIET_START + [89, 89],
             env={"GORVANE_AUDIO": None, "ALSOFT_CONF": config})
-enter_name(game)
-game.expect("Press Enter.")
-game.send("\r")
+reach_menu(game)
 game.expect("X: Exit")
 game.send("x")
 game.expect("bye then.")

@@ -3,14 +3,12 @@ Backspace switches the event log off and on; Ctrl+C leaves with the farewell box
 import re
 import sys
 
-from gvpty import QUIET_START, Game, check, enter_name, fail, play_until, start_offline_game
+from gvpty import QUIET_START, Game, check, play_until, reach_menu, start_offline_game
 
 binary = sys.argv[1]
 
 game = Game(binary, draws=QUIET_START + [89], seed=11)
-enter_name(game)
-game.expect("Press Enter.")
-game.send("\r")
+reach_menu(game)
 start_offline_game(game)
 play_until(game, ["Would you like to have your power weapon enabled?"])
 game.send("n")
