@@ -1,6 +1,5 @@
 """Ctrl+S during the player's turn saves the name in mn.dat; the next start greets the player by it.
 Backspace switches the event log off and on; Ctrl+C leaves with the farewell box."""
-import re
 import sys
 
 from gvpty import QUIET_START, Game, check, play_until, reach_menu, start_offline_game
