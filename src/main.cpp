@@ -10,6 +10,7 @@
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/OpenAlAudioLibrary.h"
+#include "platform/linux/PosixNetwork.h"
 #include "platform/linux/Random.h"
 #include "shell/terminal/TerminalGuard.h"
 #include "shell/terminal/TerminalShell.h"
@@ -47,11 +48,12 @@ int main(int argc, char** argv) {
   auto random = gv::MakeRandomFromEnvironment();
   gv::OpenAlAudioLibrary audio;
   gv::AlsaMidi midi;
+  gv::PosixNetwork network(loop);
   gv::TerminalGuard guard(STDIN_FILENO);  // outlives the shell, so the terminal is restored last
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
 
-  gv::Svc() = gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi};
+  gv::Svc() = gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network};
   gv::CreateMainWindow();
   gv::Gorvane().SetCaption("Gorvane!");
   gv::Gorvane().Form_Load();

@@ -150,7 +150,13 @@ MainWindow::MainWindow()
     : WCTimer(Svc().loop->CreateTimer(WCTimer_Timer)),
       WRTimer(Svc().loop->CreateTimer(WRTimer_Timer)),
       SuspenseTimer(Svc().loop->CreateTimer(SuspenseTimer_Timer)),
-      NoteTimer(Svc().loop->CreateTimer(NoteTimer_Timer)) {}
+      NoteTimer(Svc().loop->CreateTimer(NoteTimer_Timer)),
+      Sockets(*Svc().network),
+      TCP(Sockets) {
+  Sockets.ShowError = [](const std::string& description, const std::string& source) {
+    ShowMessage(description, source);
+  };
+}
 
 AudioPlayer& MainWindow::Audio() {
   if (!audio_) audio_ = std::make_unique<AudioPlayer>(*Svc().audio, Svc().midi, Svc().beeper);
@@ -203,7 +209,6 @@ void StartUp(MainWindow& window) {
   window.WRTimer->SetInterval(60000);
   window.WCTimer->SetEnabled(false);
   window.WRTimer->SetEnabled(false);
-  window.TCP = CNetSocket{};
   LoadNameTables();
   StartupName();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio/AudioPlayer.h"
-#include "online/CNetSocket.h"
+#include "game/online/NetSocket.h"
 #include "platform/MessageLoop.h"
 
 namespace gv {
@@ -18,6 +18,7 @@ class MainWindow {
   std::unique_ptr<Timer> WRTimer;
   std::unique_ptr<Timer> SuspenseTimer;
   std::unique_ptr<Timer> NoteTimer;
+  NetworkContext Sockets;  // before TCP: it outlives the socket
   CNetSocket TCP;
   AudioPlayer& Audio();  // created on first use
 

@@ -2,6 +2,7 @@
 // The platform behind the game: real implementations in the program, doubles in the tests.
 #include "platform/AudioLibrary.h"
 #include "platform/MessageLoop.h"
+#include "platform/Network.h"
 #include "platform/RandomSource.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
@@ -16,6 +17,7 @@ struct Services {
   AudioLibrary* audio = nullptr;
   Beeper* beeper = nullptr;
   MidiOutput* midi = nullptr;
+  Network* network = nullptr;
 };
 
 Services& Svc();

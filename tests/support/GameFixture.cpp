@@ -8,7 +8,7 @@
 namespace gv::test {
 
 GameFixture::GameFixture() : game(Game()) {
-  Svc() = Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr};
+  Svc() = Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr, &network};
   game = GameState{};
   CreateMainWindow();
   CreateForms();

@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "core/Services.h"
 #include "support/FakeLoop.h"
+#include "support/FakeNetwork.h"
 #include "support/FakeSystem.h"
 #include "support/RecordingAudioLibrary.h"
 #include "support/ScriptedRandom.h"
@@ -31,6 +32,7 @@ class GameFixture : public ::testing::Test {
   ScriptedRandom random;
   FakeSystem system;
   RecordingAudioLibrary audio{loop};
+  FakeNetwork network{loop};
   GameState& game;
 };
 
