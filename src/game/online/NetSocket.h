@@ -37,9 +37,11 @@ enum ProtocolConstants : int32_t { sckTCPProtocol = 0, sckUDPProtocol = 1 };
 // ten-thousandths; Date is days as a double. Empty (monostate) is a value of no supported type.
 struct NetCurrency {
   int64_t scaled = 0;
+  friend bool operator==(const NetCurrency&, const NetCurrency&) = default;
 };
 struct NetDate {
   double days = 0;
+  friend bool operator==(const NetDate&, const NetDate&) = default;
 };
 using NetValue = std::variant<std::monostate, uint8_t, int16_t, int32_t, float, double, NetCurrency, NetDate,
                               bool, std::string, std::vector<uint8_t>>;
