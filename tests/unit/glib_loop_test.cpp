@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/linux/GlibLoop.h"
+#include "support/PumpUntil.h"
 
 namespace gv {
 namespace {
@@ -28,12 +29,7 @@ class GlibLoopTest : public ::testing::Test {
 
   // Pumps, blocking, until `done` holds; false when `limit` passes first.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 3s) {
-    bool timedOut = false;
-    auto deadline = loop.CreateTimer([&] { timedOut = true; });
-    deadline->SetInterval(static_cast<int>(limit.count()));
-    deadline->SetEnabled(true);
-    while (!done() && !timedOut) loop.Pump(true);
-    return done();
+    return test::PumpUntil(loop, done, limit);
   }
   // Lets the loop run for a while, for checks that something does not happen.
   void RunFor(std::chrono::milliseconds time) {

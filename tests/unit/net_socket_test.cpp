@@ -14,6 +14,7 @@
 #include "game/online/SocketErrors.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/PosixNetwork.h"
+#include "support/PumpUntil.h"
 
 namespace gv {
 namespace {
@@ -77,12 +78,7 @@ class NetSocketTest : public ::testing::Test {
   ~NetSocketTest() override { g_main_context_unref(context_); }
 
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    bool timedOut = false;
-    auto deadline = loop.CreateTimer([&] { timedOut = true; });
-    deadline->SetInterval(static_cast<int>(limit.count()));
-    deadline->SetEnabled(true);
-    while (!done() && !timedOut) loop.Pump(true);
-    return done();
+    return test::PumpUntil(loop, done, limit);
   }
   void RunFor(std::chrono::milliseconds time) {
     PumpUntil([] { return false; }, time);
