@@ -12,6 +12,7 @@ constexpr int32_t kAddressInUse = 10048;
 constexpr int32_t kNotConnected = 10057;
 constexpr int32_t kShutDown = 10058;
 constexpr int32_t kLargestDatagram = 65507;
+constexpr int32_t kStreamChunk = 8192;
 
 std::string Key(const std::string& ip, int32_t port) {
   return ip + ":" + std::to_string(port);
@@ -88,11 +89,6 @@ NetHandle FakeNetwork::ListenerAt(const std::string& ip, int32_t port) const {
 NetHandle FakeNetwork::ConnectedTo(const std::string& ip, int32_t port) const {
   const auto found = lastConnections_.find(Key(ip, port));
   return found == lastConnections_.end() ? kNoSocket : found->second;
-}
-
-std::string FakeNetwork::SentBy(NetHandle socket) const {
-  const auto found = sockets_.find(socket);
-  return found == sockets_.end() ? "" : found->second.sent;
 }
 
 std::string FakeNetwork::TakeSent(NetHandle socket) {
@@ -301,7 +297,7 @@ int32_t FakeNetwork::PeerAddress(NetHandle handle, NetAddress& address) {
 int32_t FakeNetwork::ChunkSizes(NetHandle handle, int32_t& send, int32_t& receive) {
   Socket* socket = Find(handle);
   if (!socket) return kNotASocket;
-  send = receive = socket->datagram ? kLargestDatagram : streamChunkSize;
+  send = receive = socket->datagram ? kLargestDatagram : kStreamChunk;
   return kNetOk;
 }
 

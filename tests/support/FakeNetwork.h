@@ -25,8 +25,7 @@ class FakeNetwork : public Network {
   void AddHost(const std::string& name, const std::string& ip) { hosts_[name] = ip; }
   // The socket that connected to ip:port last, or kNoSocket.
   NetHandle ConnectedTo(const std::string& ip, int32_t port) const;
-  // Everything the socket has sent to a peer the test plays; TakeSent empties it.
-  std::string SentBy(NetHandle socket) const;
+  // What the socket has sent to a peer the test plays since the last call.
   std::string TakeSent(NetHandle socket);
   // Bytes from the far end, as one arrival.
   void Arrive(NetHandle socket, const std::string& bytes);
@@ -36,11 +35,9 @@ class FakeNetwork : public Network {
   // How many more bytes the socket may send before a send would block (-1: no limit). Room given
   // back after a send blocked is announced by a write notification.
   void SetSendRoom(NetHandle socket, int32_t bytes);
-  bool IsOpen(NetHandle socket) const { return sockets_.contains(socket); }
   size_t OpenSockets() const { return sockets_.size(); }
 
   std::string machineAddress = "10.0.0.2";  // this machine's address besides 127.0.0.1
-  int32_t streamChunkSize = 8192;
 
   // ---- Network
   int32_t Open(bool datagram, NetHandle& socket) override;

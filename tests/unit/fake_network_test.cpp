@@ -103,6 +103,26 @@ TEST_F(FakeNetworkTest, AScriptedPeerSeesWhatWasSentAndDeliversInChosenChunks) {
   EXPECT_EQ(socket.State(), sckClosing);
 }
 
+TEST_F(FakeNetworkTest, AScriptedPeerCallsAListeningHost) {
+  CNetSocket host(sockets);
+  std::vector<std::string> seen;
+  host.Events.ConnectionRequest = [&](int32_t requestID) {
+    seen.push_back("request from " + host.RemoteHostIP() + ":" + std::to_string(host.RemotePort()));
+    host.CloseSck();
+    host.Accept(requestID);
+  };
+  host.Events.DataArrival = [&](int32_t) { seen.push_back(Read(host)); };
+  host.SetLocalPort(6000);
+  host.Listen();
+  const NetHandle caller = network.CallIn(6000, {"10.1.1.1", 50000});
+  network.Arrive(caller, "abba zorro adams:false");
+  Settle();
+  EXPECT_EQ(seen, (std::vector<std::string>{"request from 10.1.1.1:50000", "abba zorro adams:false"}));
+  EXPECT_EQ(host.SocketHandle(), caller);
+  host.SendData(std::string("ivonne abdi:true"));
+  EXPECT_EQ(network.TakeSent(caller), "ivonne abdi:true");
+}
+
 TEST_F(FakeNetworkTest, AnAddressNobodyTakesRefusesAndAnUnknownNameIsNotFound) {
   struct Case {
     const char* host;

@@ -267,7 +267,6 @@ bool CNetSocket::BindInternal(const std::optional<NetValue>& port, const std::op
   if (state_ == sckOpen) return true;
   int32_t localPort = localPort_;
   if (port) localPort = PortArgument(*port, 0, "BindInternal");
-  CheckPort(localPort, "BindInternal");
   std::string address = ip.value_or("");
   if (!address.empty() && net_.Resolve(*ip, address) != kNetOk) {
     Fail(kErrBadArgument, kTextInvalidArgument, "BindInternal");
