@@ -25,10 +25,10 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioManagement.h"
-#include "audio/AudioPlayer.h"
-#include "core/Gorvane.h"
-#include "core/Services.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/AudioPlayer.h"
+#include "game/session/MainWindow.h"
+#include "game/session/Services.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/OpenAlAudioLibrary.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "core/Gorvane.h"
-#include "core/Services.h"
+#include "game/session/MainWindow.h"
+#include "game/session/Services.h"
 #include "platform/linux/AlsaMidi.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LinuxSystem.h"

@@ -1,9 +1,9 @@
 #include "support/GameFixture.h"
 
-#include "audio/AudioManagement.h"
-#include "core/Gorvane.h"
-#include "core/StatManager.h"
-#include "forms/Forms.h"
+#include "game/sound/GameSounds.h"
+#include "game/session/MainWindow.h"
+#include "game/session/EventLog.h"
+#include "game/forms/GameForms.h"
 
 namespace gv::test {
 

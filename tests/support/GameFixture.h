@@ -3,8 +3,8 @@
 // loop, a recording audio library and a temporary program folder.
 #include <gtest/gtest.h>
 
-#include "core/GameState.h"
-#include "core/Services.h"
+#include "game/session/GameState.h"
+#include "game/session/Services.h"
 #include "support/FakeLoop.h"
 #include "support/FakeSystem.h"
 #include "support/RecordingAudioLibrary.h"

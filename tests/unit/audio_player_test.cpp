@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "audio/AudioPlayer.h"
-#include "core/RuntimeError.h"
+#include "game/sound/AudioPlayer.h"
+#include "rules/RuntimeError.h"
 #include "support/GameFixture.h"
 #include "support/TracingAudioLibrary.h"
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameState.h"
-#include "core/RuntimeError.h"
-#include "core/Services.h"
-#include "identity/NameLibrariesNameGenderRoutines.h"
-#include "opponent/ActionMessages.h"
+#include "game/session/GameState.h"
+#include "rules/RuntimeError.h"
+#include "game/session/Services.h"
+#include "rules/NameTables.h"
+#include "rules/AttackNarration.h"
 #include "support/ScriptedRandom.h"
 
 namespace gv::test {

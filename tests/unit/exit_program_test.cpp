@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "audio/AudioManagement.h"
-#include "core/GameSpecificVariablesTypesFunctionsSubs.h"
-#include "core/Gorvane.h"
+#include "game/sound/GameSounds.h"
+#include "game/session/Shutdown.h"
+#include "game/session/MainWindow.h"
 #include "support/GameFixture.h"
 
 namespace gv::test {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Gorvane.h"
-#include "forms/Forms.h"
+#include "game/session/MainWindow.h"
+#include "game/forms/GameForms.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 #include "unit/name_data.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioManagement.h"
-#include "core/Gorvane.h"
-#include "core/PlayerData.h"
-#include "forms/Forms.h"
+#include "game/sound/GameSounds.h"
+#include "game/session/MainWindow.h"
+#include "game/duel/PlayerMoves.h"
+#include "game/forms/GameForms.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/Gorvane.h"
-#include "forms/Forms.h"
-#include "identity/NameEntry.h"
+#include "game/session/MainWindow.h"
+#include "game/forms/GameForms.h"
+#include "game/names/NameEntry.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 

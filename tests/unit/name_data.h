@@ -2,7 +2,7 @@
 // The shipped name tables beside the fake program, for tests that draw random names.
 #include <filesystem>
 
-#include "identity/NameLibrariesNameGenderRoutines.h"
+#include "rules/NameTables.h"
 #include "support/FakeSystem.h"
 
 namespace gv::test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Gorvane.h"
-#include "forms/Forms.h"
-#include "identity/NameEntry.h"
+#include "game/session/MainWindow.h"
+#include "game/forms/GameForms.h"
+#include "game/names/NameEntry.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 

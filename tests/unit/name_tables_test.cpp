@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RuntimeError.h"
-#include "identity/NameLibrariesNameGenderRoutines.h"
+#include "rules/RuntimeError.h"
+#include "rules/NameTables.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GameSpecificVariablesTypesFunctionsSubs.h"
-#include "core/Gorvane.h"
-#include "core/RuntimeError.h"
-#include "forms/Forms.h"
+#include "game/session/Shutdown.h"
+#include "game/session/MainWindow.h"
+#include "rules/RuntimeError.h"
+#include "game/forms/GameForms.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 #include "unit/name_data.h"

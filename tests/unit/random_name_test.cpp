@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "identity/NameLibrariesNameGenderRoutines.h"
+#include "rules/NameTables.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 
