@@ -3,8 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "game/sound/GameSounds.h"
-#include "game/session/GameState.h"
 #include "rules/Clamp.h"
 
 namespace gv {
@@ -199,30 +197,36 @@ constexpr std::array<EndingsByPlace, 6> kLodgedEndings = {{
     {kNothing, kNothing, kNothing, kNothing, kNothing, kNothing},
 }};
 
-// Set by the damage phrase, read by the bullet's ending; lives for one narration.
-bool BulletLodged = false;
+// One narration being built: the draws it makes, and what the damage phrase tells the bullet's ending.
+struct Narrator {
+  RandomSource& random;
+  bool bulletLodged = false;
+  bool dogBarks = false;
+
+  int32_t RandomBetween(int32_t lo, int32_t hi) { return random.Between(lo, hi); }
+};
 
 std::string PlaceName(int32_t index) {
   return std::string(kPlaces[Clamp(index, kTarget, kLastPlace)]);
 }
 
-std::string WeaponVerb(bool weaponIsGun, int32_t damage, int32_t place) {
+std::string WeaponVerb(Narrator& narrator, bool weaponIsGun, int32_t damage, int32_t place) {
   damage = Clamp(damage, 0, kMaxDamage);
   place = Clamp(place, kTarget, kLastPlace);
   int32_t v = 0;
   if (damage == 0) {
-    v = RandomBetween(kFirstMissVerb, kLastMissVerb);
+    v = narrator.RandomBetween(kFirstMissVerb, kLastMissVerb);
   } else if (place == kTarget) {
-    v = RandomBetween(kFirstHitVerb, kLastHitVerb);
+    v = narrator.RandomBetween(kFirstHitVerb, kLastHitVerb);
   } else {
-    v = RandomBetween(0, kLastAnyVerb);
+    v = narrator.RandomBetween(0, kLastAnyVerb);
     if (weaponIsGun) v = kGunVerb[v];
   }
   return std::string(kVerbs[v]);
 }
 
-std::string DodgePhrase(bool targetIsYou) {
-  const Dodge& dodge = kDodges[RandomBetween(0, 5)];
+std::string DodgePhrase(Narrator& narrator, bool targetIsYou) {
+  const Dodge& dodge = kDodges[narrator.RandomBetween(0, 5)];
   return std::string(targetIsYou ? dodge.you : dodge.named);
 }
 
@@ -231,39 +235,40 @@ const DamageTables& DamageAt(bool attackerIsPlayer, int32_t place) {
   return kMissedInto[place - 1];
 }
 
-std::string ResultPhrase(bool attackerIsPlayer, bool weaponIsGun, int32_t place) {
-  const int32_t n = RandomBetween(0, 5);
+std::string ResultPhrase(Narrator& narrator, bool attackerIsPlayer, bool weaponIsGun, int32_t place) {
+  const int32_t n = narrator.RandomBetween(0, 5);
   const DamageTables& tables = DamageAt(attackerIsPlayer, Clamp(place, kTarget, kLastPlace));
   const Damage& damage = weaponIsGun ? tables.gun[n] : tables.whip[n];
-  if (damage.lodges) BulletLodged = true;
+  if (damage.lodges) narrator.bulletLodged = true;
   return std::string(damage.text);
 }
 
-std::string BulletEnd(int32_t place) {
-  const int32_t r = RandomBetween(0, 5);
+std::string BulletEnd(Narrator& narrator, int32_t place) {
+  const int32_t r = narrator.RandomBetween(0, 5);
   place = Clamp(place, kTarget, kLastPlace);
-  const Ending& ending = (BulletLodged ? kLodgedEndings : kLooseEndings)[r][place];
-  if (ending.barks) PlaySound("dog.ogg");
+  const Ending& ending = (narrator.bulletLodged ? kLodgedEndings : kLooseEndings)[r][place];
+  if (ending.barks) narrator.dogBarks = true;
   return std::string(ending.text) + (ending.placeFollows ? PlaceName(place) : "");
 }
 
 // A missed attack lands anywhere but on the target.
-int32_t LandingPlace() {
-  int32_t k = RandomBetween(kTarget, kLastPlace);
-  while (k == kTarget) k = RandomBetween(kTarget, kLastPlace);
+int32_t LandingPlace(Narrator& narrator) {
+  int32_t k = narrator.RandomBetween(kTarget, kLastPlace);
+  while (k == kTarget) k = narrator.RandomBetween(kTarget, kLastPlace);
   return k;
 }
 
 }  // namespace
 
-std::string BuildAttackNarration(bool attackerIsPlayer, bool weaponIsGun, int32_t damage) {
+AttackNarration BuildAttackNarration(RandomSource& random, const std::string& opponentName,
+                                     bool attackerIsPlayer, bool weaponIsGun, int32_t damage) {
+  Narrator narrator{random};
   damage = Clamp(damage, 0, kMaxDamage);
-  BulletLodged = false;
-  const int32_t landing = LandingPlace();
-  const std::string dodge = DodgePhrase(!attackerIsPlayer);
+  const int32_t landing = LandingPlace(narrator);
+  const std::string dodge = DodgePhrase(narrator, !attackerIsPlayer);
 
   const bool hit = damage > 0;
-  const std::string& name = Game().Opponent.FirstName;
+  const std::string& name = opponentName;
   const std::string subject = attackerIsPlayer ? "You" : name;
   const std::string object = attackerIsPlayer ? name : "You";
   const std::string verb = std::string(attackerIsPlayer ? "attack" : "attacks");
@@ -274,15 +279,16 @@ std::string BuildAttackNarration(bool attackerIsPlayer, bool weaponIsGun, int32_
   if (!hit) {
     text += "misses " + object + ". That was very clumsy! " + object + "  " + dodge + ". The " + weapon + " ";
   }
-  const std::string aimedVerb = WeaponVerb(weaponIsGun, damage, kTarget);
+  const std::string aimedVerb = WeaponVerb(narrator, weaponIsGun, damage, kTarget);
   const int32_t place = hit ? kTarget : landing;
-  const std::string result = ResultPhrase(attackerIsPlayer, weaponIsGun, place);
+  const std::string result = ResultPhrase(narrator, attackerIsPlayer, weaponIsGun, place);
   text += aimedVerb + " " + PlaceName(kTarget);
   if (!hit)
-    text += ", but instead " + WeaponVerb(weaponIsGun, kMaxDamage, landing) + " " + PlaceName(landing);
+    text +=
+        ", but instead " + WeaponVerb(narrator, weaponIsGun, kMaxDamage, landing) + " " + PlaceName(landing);
   text += " which, as a result, " + result;
-  if (weaponIsGun) text += "The bullet " + BulletEnd(place);
-  return text;
+  if (weaponIsGun) text += "The bullet " + BulletEnd(narrator, place);
+  return {text, narrator.dogBarks};
 }
 
 }  // namespace gv

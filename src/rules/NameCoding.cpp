@@ -1,6 +1,6 @@
 // The coding of mn.dat. It works on bytes, so a name in any encoding (UTF-8 included) comes back
 // exactly as it went in.
-#include "game/names/NameEntry.h"
+#include "rules/NameCoding.h"
 
 namespace gv {
 

@@ -6,7 +6,6 @@
 
 #include "rules/Clamp.h"
 #include "rules/RuntimeError.h"
-#include "game/session/Services.h"
 
 namespace gv {
 
@@ -30,29 +29,20 @@ constexpr TableFile kTableFiles[] = {
 // not read into memory whole.
 constexpr size_t kMaxTableBytes = 1 << 20;
 
-// Error numbers as the start-up box reports them.
-constexpr int32_t kFileNotFound = 53;
-constexpr int32_t kBadFileFormat = 321;
-constexpr int32_t kSubscriptOutOfRange = 9;
-
-NameTables& Tables() {
-  static NameTables tables;
-  return tables;
-}
-
 [[noreturn]] void TableFailure(int32_t number, const std::string& description) {
-  throw RuntimeError(number, description, "NameLibrariesNameGenderRoutines.LoadNameTables");
+  throw RuntimeError(number, description, "NameTables.LoadNameTables");
 }
 
 std::string ReadTableFile(const std::string& shownName, const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) TableFailure(kFileNotFound, "The name table " + shownName + " is missing or cannot be opened.");
+  if (!file)
+    TableFailure(kErrFileNotFound, "The name table " + shownName + " is missing or cannot be opened.");
   std::string contents(kMaxTableBytes + 1, '\0');
   file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  if (file.bad()) TableFailure(kFileNotFound, "The name table " + shownName + " cannot be read.");
+  if (file.bad()) TableFailure(kErrFileNotFound, "The name table " + shownName + " cannot be read.");
   contents.resize(static_cast<size_t>(file.gcount()));
   if (contents.size() > kMaxTableBytes) {
-    TableFailure(kBadFileFormat, "The name table " + shownName + " is far too large to be a name table.");
+    TableFailure(kErrBadFileFormat, "The name table " + shownName + " is far too large to be a name table.");
   }
   return contents;
 }
@@ -73,17 +63,17 @@ std::vector<std::string> SplitLines(std::string contents) {
   }
 }
 
-std::vector<std::string> LoadTable(const TableFile& table) {
+std::vector<std::string> LoadTable(const std::string& resourceFolder, const TableFile& table) {
   const std::string shownName = std::string("data/") + table.file;
-  const auto path = std::filesystem::path(Svc().system->ResourceFolder()) / "data" / table.file;
+  const auto path = std::filesystem::path(resourceFolder) / "data" / table.file;
   std::vector<std::string> names = SplitLines(ReadTableFile(shownName, path));
   if (names.size() != table.entries) {
-    TableFailure(kBadFileFormat, "The name table " + shownName + " holds " + std::to_string(names.size()) +
-                                     " names where " + std::to_string(table.entries) + " are needed.");
+    TableFailure(kErrBadFileFormat, "The name table " + shownName + " holds " + std::to_string(names.size()) +
+                                        " names where " + std::to_string(table.entries) + " are needed.");
   }
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty()) {
-      TableFailure(kBadFileFormat,
+      TableFailure(kErrBadFileFormat,
                    "The name table " + shownName + " has an empty line " + std::to_string(i + 1) + ".");
     }
   }
@@ -91,35 +81,30 @@ std::vector<std::string> LoadTable(const TableFile& table) {
 }
 
 // Draws an entry numbered from 1, held within the table whatever the draw gives.
-const std::string& DrawFrom(const std::vector<std::string>& table) {
+const std::string& DrawFrom(RandomSource& random, const std::vector<std::string>& table) {
   // Drawing from an empty table would ask for the range 1 to 0.
   if (table.empty()) {
-    throw RuntimeError(kSubscriptOutOfRange, "The name tables are not loaded.",
-                       "NameLibrariesNameGenderRoutines.RandomName");
+    throw RuntimeError(kErrSubscriptOutOfRange, "The name tables are not loaded.", "NameTables.RandomName");
   }
   const auto size = static_cast<int32_t>(table.size());
-  return table[static_cast<size_t>(Clamp(RandomBetween(1, size), 1, size) - 1)];
+  return table[static_cast<size_t>(Clamp(random.Between(1, size), 1, size) - 1)];
 }
 
 }  // namespace
 
-const NameTables& Names() {
-  return Tables();
-}
-
-void LoadNameTables() {
+NameTables LoadNameTables(const std::string& resourceFolder) {
   NameTables loaded;
-  for (const TableFile& table : kTableFiles) loaded.*table.table = LoadTable(table);
-  Tables() = std::move(loaded);
+  for (const TableFile& table : kTableFiles) loaded.*table.table = LoadTable(resourceFolder, table);
+  return loaded;
 }
 
-void RandomName(CombatantRecord& record) {
-  const int32_t wordCount = Clamp(RandomBetween(2, 4), 2, 4);
-  const bool female = Clamp(RandomBetween(0, 2), 0, 2) != 0;
-  const auto& firstNames = female ? Names().FemaleFirstNames : Names().MaleFirstNames;
+void RandomName(RandomSource& random, const NameTables& tables, CombatantRecord& record) {
+  const int32_t wordCount = Clamp(random.Between(2, 4), 2, 4);
+  const bool female = Clamp(random.Between(0, 2), 0, 2) != 0;
+  const auto& firstNames = female ? tables.FemaleFirstNames : tables.MaleFirstNames;
   std::vector<std::string> words;
-  for (int32_t word = 1; word < wordCount; ++word) words.push_back(DrawFrom(firstNames));
-  words.push_back(DrawFrom(Names().Surnames));
+  for (int32_t word = 1; word < wordCount; ++word) words.push_back(DrawFrom(random, firstNames));
+  words.push_back(DrawFrom(random, tables.Surnames));
 
   std::string fullName = words.front();
   for (size_t word = 1; word < words.size(); ++word) fullName += " " + words[word];

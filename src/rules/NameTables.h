@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/session/GameState.h"
+#include "platform/RandomSource.h"
+#include "rules/CombatantRecord.h"
 
 namespace gv {
 
@@ -13,10 +14,10 @@ struct NameTables {
   std::vector<std::string> Surnames;
 };
 
-const NameTables& Names();
-// Fills the male first names, then the female first names, then the surnames.
-void LoadNameTables();
+// Reads the male first names, then the female first names, then the surnames from data/ in the
+// resource folder. A missing or broken table raises a RuntimeError naming the file.
+NameTables LoadNameTables(const std::string& resourceFolder);
 // A random two-to-four-word name and a gender for the record.
-void RandomName(CombatantRecord& record);
+void RandomName(RandomSource& random, const NameTables& tables, CombatantRecord& record);
 
 }  // namespace gv

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/duel/NarrateAttack.h"
 #include "rules/AttackNarration.h"
 #include "support/GameFixture.h"
 
@@ -26,7 +27,7 @@ struct MissDraws {
 
 class NarrationTest : public GameFixture {
  protected:
-  NarrationTest() { StartDuel(1); }  // the computer is "abba"
+  NarrationTest() { StartDuel(Difficulty::Coward); }  // the computer is "abba"
 
   void ScriptHit(int dodge, int hitVerb, int result, std::optional<int> ending = std::nullopt) {
     random.Expect(0, 5, 3);  // the landing place is drawn even when nothing misses
@@ -45,7 +46,7 @@ class NarrationTest : public GameFixture {
   }
 
   std::string Narrate(bool attackerIsPlayer, bool weaponIsGun, int damage) {
-    std::string text = BuildAttackNarration(attackerIsPlayer, weaponIsGun, damage);
+    std::string text = NarrateAttack(session, attackerIsPlayer, weaponIsGun, damage);
     EXPECT_EQ(random.Remaining(), 0u) << "scripted draws left over";
     return text;
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/session/MainWindow.h"
-#include "game/forms/GameForms.h"
 #include "game/duel/ComputerOpponent.h"
+#include "game/forms/GameForms.h"
+#include "game/session/MainWindow.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 
@@ -27,17 +27,16 @@ class ComputerTurns : public GameFixture {
   void SetUp() override {
     LoadSounds();
     random.requested.clear();
-    StartDuel(3);
+    StartDuel(Difficulty::Intermediate);
     game.PlayerTurn = false;  // the player's move has just ended
-    ResetHealthWarnings();
     shell.whileOpen = [this](const BoxRecord&) { boxTimes.push_back(loop.Now()); };
   }
 
-  Timer& Suspense() { return *Gorvane().SuspenseTimer; }
+  Timer& Suspense() { return *session.Window().SuspenseTimer; }
 
   // After an action on Beginner and above: a bonus roll that offers no round.
   void ScriptNoBonus() {
-    if (game.Difficulty >= 2) random.Expect(0, 10, 0);
+    if (game.Difficulty >= Difficulty::Beginner) random.Expect(0, 10, 0);
   }
 
   // The computer arms its gun: no taunt, a gun roll and the pause.
@@ -86,7 +85,7 @@ TEST_P(Taunts, PlayTheirSoundToTheEndAndLogInTheirOrder) {
   random.Expect(0, 20, c.roll);
   random.Expect(0, 5, 1);
   random.Expect(500, 1500, 500);
-  ComputerTurn();
+  ComputerTurn(session);
 
   ExpectAllDrawsUsed();
   if (c.sound == nullptr) {
@@ -150,7 +149,7 @@ class ActionRoll : public ComputerTurns, public ::testing::WithParamInterface<Ac
 
 TEST_P(ActionRoll, PicksTheAction) {
   const ActionCase& c = GetParam();
-  StartDuel(c.difficulty);
+  StartDuel(static_cast<Difficulty>(c.difficulty));
   game.PlayerTurn = false;
   CombatantRecord& computer = game.Opponent;
   computer.Health = c.health;
@@ -173,7 +172,7 @@ TEST_P(ActionRoll, PicksTheAction) {
       break;
     case Action::Whip:
       random.Expect(0, 8, 0);
-      ScriptNarration(random, false, false, 0);
+      ScriptNarration(session, random, false, false, 0);
       ScriptSilentRemark(random);
       ScriptNoBonus();
       break;
@@ -181,7 +180,7 @@ TEST_P(ActionRoll, PicksTheAction) {
       random.Expect(500, 1500, 600);
       break;
   }
-  ComputerTurn();
+  ComputerTurn(session);
 
   ExpectAllDrawsUsed();
   const std::vector<std::string> lines = LogLines();
@@ -260,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComputerTurns, LoadingTakesOneOfALimitedStock) {
   game.Opponent.Bullets = 3;
   ScriptGunTurn(500);
-  ComputerTurn();
+  ComputerTurn(session);
   EXPECT_EQ(game.Opponent.Bullets, 2);
   EXPECT_TRUE(InOrder(audio.events, {"play computerload.ogg"}));
 }
@@ -286,14 +285,14 @@ class Shot : public ComputerTurns, public ::testing::WithParamInterface<ShotCase
 
 TEST_P(Shot, FiresWhenTheSuspenseIsOver) {
   const ShotCase& c = GetParam();
-  StartDuel(c.difficulty);
+  StartDuel(static_cast<Difficulty>(c.difficulty));
   game.PlayerTurn = false;
   game.NeverMiss = c.neverMiss;
   game.ScreamsOff = c.screamsOff;
   game.Player.IsFemale = !c.malePlayer;
   audio.durations = {{"computergun.ogg", 300}, {"computerhitf2.ogg", 200}, {"computerhitm7.ogg", 200}};
   ScriptGunTurn(700);
-  ComputerTurn();
+  ComputerTurn(session);
   loop.Advance(699);
   EXPECT_TRUE(shell.boxes.empty()) << "nothing happens before the pause is over";
   EXPECT_TRUE(Suspense().Enabled());
@@ -311,7 +310,7 @@ TEST_P(Shot, FiresWhenTheSuspenseIsOver) {
       scream = "play computerhitf2.ogg";
     }
   }
-  const std::string narration = ScriptNarration(random, false, true, c.damage);
+  const std::string narration = ScriptNarration(session, random, false, true, c.damage);
   ScriptSilentRemark(random);
   ScriptNoBonus();
   loop.Advance(1);
@@ -361,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComputerTurns, ShotBoxReadsWordForWord) {
   ScriptGunTurn(500);
-  ComputerTurn();
+  ComputerTurn(session);
   random.Expect(0, 5, 2);
   random.Expect(0, 15, 7);
   random.Expect(1, 4, 1);
@@ -398,12 +397,12 @@ TEST_P(ChangeOfMind, LashesInsteadAndKeepsTheBulletForLater) {
   game.NeverMiss = c.neverMiss;
   game.Opponent.Bullets = 3;
   ScriptGunTurn(500);
-  ComputerTurn();
+  ComputerTurn(session);
 
   random.Expect(0, 5, 0);
   random.Expect(0, 8, c.draw);
   if (c.damage > 0) random.Expect(1, 4, 4);
-  const std::string narration = ScriptNarration(random, false, false, c.damage);
+  const std::string narration = ScriptNarration(session, random, false, false, c.damage);
   ScriptSilentRemark(random);
   ScriptNoBonus();
   loop.Advance(500);
@@ -432,7 +431,7 @@ TEST_P(ChangeOfMind, LashesInsteadAndKeepsTheBulletForLater) {
   // The next gun action fires the kept bullet without loading.
   game.PlayerTurn = false;
   ScriptGunTurn(800);
-  ComputerTurn();
+  ComputerTurn(session);
   EXPECT_EQ(CountOf(audio.events, "play computerload.ogg"), 1u);
   EXPECT_EQ(game.Opponent.Bullets, 2);
   EXPECT_TRUE(Suspense().Enabled());
@@ -468,10 +467,10 @@ TEST_P(Lash, HitsOrMissesAndHandsTheTurnBack) {
   random.Expect(0, 5, 0);
   random.Expect(0, 8, c.draw);
   if (c.damage > 0 && !c.screamsOff) random.Expect(1, 4, 3);
-  const std::string narration = ScriptNarration(random, false, false, c.damage);
+  const std::string narration = ScriptNarration(session, random, false, false, c.damage);
   ScriptSilentRemark(random);
   ScriptNoBonus();
-  ComputerTurn();
+  ComputerTurn(session);
 
   ExpectAllDrawsUsed();
   EXPECT_TRUE(game.PlayerTurn);
@@ -506,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, Lash,
 // ---- Restore and bomb ------------------------------------------------------------------------
 
 TEST_F(ComputerTurns, RestoreIsHeardReportedAndWarnsOfLowHealth) {
-  StartDuel(6);
+  StartDuel(Difficulty::Impossible);
   game.PlayerTurn = false;
   game.Opponent.Health = 8;
   audio.durations["computerrestore3.ogg"] = 250;
@@ -515,7 +514,7 @@ TEST_F(ComputerTurns, RestoreIsHeardReportedAndWarnsOfLowHealth) {
   random.Expect(1, 15, 7);
   random.Expect(1, 4, 3);
   ScriptNoBonus();
-  ComputerTurn();
+  ComputerTurn(session);
 
   ExpectAllDrawsUsed();
   EXPECT_EQ(game.Opponent.Health, 15);
@@ -551,7 +550,7 @@ TEST_P(ComputerBombs, HurtFromFifteenUpAndDrawNoRemark) {
   random.Expect(0, 5, 3);
   random.Expect(0, 50, c.draw);
   ScriptNoBonus();
-  ComputerTurn();
+  ComputerTurn(session);
 
   ExpectAllDrawsUsed();
   EXPECT_EQ(game.Opponent.Bombs, 1);
@@ -591,12 +590,12 @@ TEST_F(ComputerTurns, FatalBlowLeavesTheTurnWithNobodyAndOffersNoBonus) {
   ScriptSilentRemark(random);  // after the end music
   shell.answers.push_back(MsgAnswer::Yes);
   ScriptSilentRemark(random);  // play again
-  ComputerTurn();
+  ComputerTurn(session);
 
   ExpectAllDrawsUsed();
   EXPECT_EQ(game.Player.Health, -10);
   EXPECT_EQ(shell.boxes.back().title, "game over!");
-  EXPECT_TRUE(Forms().GameOptions.visible);
+  EXPECT_TRUE(session.Forms().GameOptions.visible);
   EXPECT_FALSE(game.PlayerTurn) << "between games nobody has the turn";
 }
 
@@ -611,12 +610,12 @@ TEST_F(ComputerTurns, BonusRollOnlyFromBeginnerUpAndWhileTheGameRuns) {
   for (const Case c :
        {Case{1, true, false}, Case{2, true, true}, Case{6, true, true}, Case{3, false, false}}) {
     SCOPED_TRACE("difficulty " + N(c.difficulty) + (c.running ? " running" : " ended"));
-    StartDuel(c.difficulty);
+    StartDuel(static_cast<Difficulty>(c.difficulty));
     game.GameRunning = c.running;
     game.PlayerTurn = false;
     random.requested.clear();
     if (c.rolls) random.Expect(0, 10, 8);
-    ComputerActionEnding();
+    ComputerActionEnding(session);
     EXPECT_EQ(random.requested.size(), c.rolls ? 1u : 0u);
     EXPECT_EQ(game.PlayerTurn, c.running);
   }
@@ -643,7 +642,7 @@ TEST_F(ComputerTurns, LowHealthWarningsSoundOncePerEpisode) {
     SCOPED_TRACE("health " + N(step.health));
     audio.events.clear();
     game.Opponent.Health = step.health;
-    OpponentHealthWarning();
+    OpponentHealthWarning(session);
     EXPECT_EQ(audio.events, step.heard);
   }
 }

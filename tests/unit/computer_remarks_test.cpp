@@ -39,7 +39,7 @@ class RemarkTest : public GameFixture {
  protected:
   int32_t Remark(int32_t situation, int32_t roll) {
     random.Expect(89, 100, roll);
-    return ComputerRemark(situation);
+    return ComputerRemark(session, static_cast<RemarkSituation>(situation));
   }
 };
 
@@ -48,9 +48,9 @@ TEST(RemarkTableTest, HoldsTheFilledCellsOnceEach) {
   EXPECT_EQ(table.size(), 164u);
   std::set<std::pair<int32_t, int32_t>> keys;
   for (const RemarkCell& cell : table) {
-    EXPECT_TRUE(keys.emplace(cell.situation, cell.roll).second)
-        << "duplicate " << cell.situation << "/" << cell.roll;
-    EXPECT_FALSE(cell.line.empty()) << cell.situation << "/" << cell.roll;
+    const auto situation = static_cast<int32_t>(cell.situation);
+    EXPECT_TRUE(keys.emplace(situation, cell.roll).second) << "duplicate " << situation << "/" << cell.roll;
+    EXPECT_FALSE(cell.line.empty()) << situation << "/" << cell.roll;
   }
 }
 
@@ -72,7 +72,7 @@ TEST_F(RemarkTest, EachSituationSpeaksOnItsRollsOnly) {
       random.Expect(89, 100, roll);
       if (r.situation == 18 && roll == 100) random.Expect(89, 100, 89);  // the exit it starts over closes
       try {
-        EXPECT_EQ(ComputerRemark(r.situation), roll);
+        EXPECT_EQ(ComputerRemark(session, static_cast<RemarkSituation>(r.situation)), roll);
       } catch (const ProcessEnded&) {
       }
       const bool spoke = !shell.boxes.empty();
@@ -248,7 +248,7 @@ TEST_F(RemarkTest, AskingToSkipTheStartNoLetsStartUpGoOn) {
 
 TEST_F(RemarkTest, PleadingBeforeOnlinePlayYesStartsAnOfflineGame) {
   game.LogEnabled = true;
-  game.Difficulty = 1;
+  game.Difficulty = Difficulty::Coward;
   shell.answers = {MsgAnswer::Yes};
   // The offline game runs on until its first draw, which this test leaves unscripted: its first
   // step is all that matters here.
@@ -262,7 +262,7 @@ TEST_F(RemarkTest, PleadingBeforeOnlinePlayYesStartsAnOfflineGame) {
 
 TEST_F(RemarkTest, PleadingBeforeOnlinePlayNoJustSulks) {
   game.LogEnabled = true;
-  game.Difficulty = 1;
+  game.Difficulty = Difficulty::Coward;
   shell.answers = {MsgAnswer::No};
   EXPECT_EQ(Remark(4, 100), 100);
   ASSERT_EQ(shell.boxes.size(), 2u);
@@ -280,7 +280,7 @@ TEST_F(RemarkTest, RefusingToExitStartsTheExitOver) {
   random.Expect(89, 100, 100);
   random.Expect(89, 100, 100);
   random.Expect(89, 100, 93);
-  EXPECT_THROW(ComputerRemark(18), ProcessEnded);
+  EXPECT_THROW(ComputerRemark(session, RemarkSituation::Exit), ProcessEnded);
   EXPECT_EQ(random.requested.size(), 3u);
   ASSERT_EQ(shell.boxes.size(), 3u);
   ExpectBox(shell.boxes[0], refusal);
@@ -349,10 +349,10 @@ TEST_F(RemarkTest, HourOfDayRefusesByHourAndRoll) {
     random.Expect(90, 100, c.roll);
     const std::string line = c.line;
     if (line.empty()) {
-      EXPECT_NO_THROW(HourOfDayRemark()) << c.hour << "h " << c.roll;
+      EXPECT_NO_THROW(HourOfDayRemark(session)) << c.hour << "h " << c.roll;
       EXPECT_TRUE(shell.boxes.empty()) << c.hour << "h " << c.roll;
     } else {
-      EXPECT_THROW(HourOfDayRemark(), ProcessEnded) << c.hour << "h " << c.roll;
+      EXPECT_THROW(HourOfDayRemark(session), ProcessEnded) << c.hour << "h " << c.roll;
       ASSERT_EQ(shell.boxes.size(), 1u);
       ExpectBox(shell.boxes[0], Plain(line));
     }

@@ -25,26 +25,26 @@ TEST(LogTimestamp, WritesTheTwelveHourClockWithNamesAndPaddedDigits) {
 class StatManagerTest : public GameFixture {};
 
 TEST_F(StatManagerTest, LogEventAppendsATimeStampedLineOnlyWhileLoggingIsOn) {
-  LogEvent("before logging");
+  LogEvent(session, "before logging");
   EXPECT_EQ(game.GameLog, "");
-  ToggleLog();
-  LogEvent("you check your status.");
+  ToggleLog(session);
+  LogEvent(session, "you check your status.");
   EXPECT_EQ(game.GameLog, "On Saturday, December 5, 2026, at 09:11:34 PM, you check your status.\r\n");
-  ToggleLog();
+  ToggleLog(session);
   EXPECT_FALSE(game.LogEnabled);
-  LogEvent("after logging");
+  LogEvent(session, "after logging");
   EXPECT_EQ(LogLines(), std::vector<std::string>{"you check your status."});
 }
 
 TEST_F(StatManagerTest, WriteStatsCollapsesDoubledLineBreaksAndAppendsAcrossRuns) {
   game.LogEnabled = true;
   game.GameLog = "first\r\n\r\n\r\nsecond\r\n";
-  WriteStats();
+  WriteStats(session);
   EXPECT_EQ(game.GameLog, "first\r\nsecond\r\n") << "the log itself is collapsed, not cleared";
   EXPECT_EQ(system.ReadFile("stats.txt"), "first\r\nsecond\r\n\r\n");
 
   game.GameLog = "next run\r\n";
-  WriteStats();
+  WriteStats(session);
   EXPECT_EQ(system.ReadFile("stats.txt"), "first\r\nsecond\r\n\r\nnext run\r\n\r\n");
 }
 
@@ -52,7 +52,7 @@ TEST_F(StatManagerTest, WriteStatsWithLoggingOffLeavesTheFileUntouched) {
   system.WriteFile("stats.txt", "older runs\r\n");
   game.GameLog = "recorded while on\r\n";
   game.LogEnabled = false;
-  WriteStats();
+  WriteStats(session);
   EXPECT_EQ(system.ReadFile("stats.txt"), "older runs\r\n");
 }
 
@@ -60,7 +60,7 @@ TEST_F(StatManagerTest, AnUnwritableStatsFileDoesNotStopTheExit) {
   system.folder += "/missing-folder";
   game.LogEnabled = true;
   game.GameLog = "line\r\n";
-  EXPECT_NO_THROW(WriteStats());
+  EXPECT_NO_THROW(WriteStats(session));
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/duel/PlayerMoves.h"
+#include "game/names/NameEntry.h"
 #include "game/sound/GameSounds.h"
-#include "game/session/MainWindow.h"
 #include "support/GameFixture.h"
 #include "support/TracingAudioLibrary.h"
 
@@ -107,7 +108,7 @@ const Lines kMusic = {"level1.ogg",  "level2.ogg", "level3.ogg",     "level1o.og
                       "level3o.ogg", "win.ogg",    "die.ogg",        "wino.ogg",    "dieo.ogg",
                       "end.ogg",     "exit.ogg",   "connecting.ogg", "dr.ogg"};
 
-class AudioManagementTest : public GameFixture {
+class GameSoundsTest : public GameFixture {
  protected:
   Lines MusicVolumes() const {
     Lines volumes;
@@ -126,21 +127,19 @@ class AudioManagementTest : public GameFixture {
   }
 };
 
-TEST_F(AudioManagementTest, LoadAllSoundsLoadsTheTableInOrderAndKind) {
-  random.Push(89);  // the start-up remark stays silent
-  AudioSetup();
+TEST_F(GameSoundsTest, LoadAllSoundsLoadsTheTableInOrderAndKind) {
+  session.Sounds().AudioSetup();
   audio.Clear();
-  LoadAllSounds();
+  session.Sounds().LoadAllSounds();
   EXPECT_EQ(audio.loads, ExpectedLoads());
   EXPECT_EQ(audio.events,
             Joined({StopsBeforeTheCharge(), Stops({"userweaponrun.ogg"}), kStopsAfterTheCharge}))
       << "everything stopped once loaded";
 }
 
-TEST_F(AudioManagementTest, EveryStreamIsPrebufferedRightAfterItsLoad) {
-  random.Push(89);
-  AudioSetup();
-  LoadAllSounds();
+TEST_F(GameSoundsTest, EveryStreamIsPrebufferedRightAfterItsLoad) {
+  session.Sounds().AudioSetup();
+  session.Sounds().LoadAllSounds();
   int streams = 0;
   for (size_t i = 0; i < audio.calls.size(); ++i) {
     const bool stream = audio.calls[i].starts_with("Sw_Stream_LoadFromPack ");
@@ -158,26 +157,27 @@ TEST_F(AudioManagementTest, EveryStreamIsPrebufferedRightAfterItsLoad) {
   EXPECT_EQ(streams, 71);
 }
 
-TEST_F(AudioManagementTest, SoundsAreFoundByNameLetterAndDigit) {
+TEST_F(GameSoundsTest, SoundsAreFoundByNameLetterAndDigit) {
   LoadSounds();
-  EXPECT_NE(SoundHandle("userhit17.ogg"), 0);
-  EXPECT_EQ(SoundHandle("userhit17.ogg"), audio.HandleOf("userhit17.ogg"));
-  EXPECT_EQ(SoundHandle(SetMember("userhit", 18)), audio.HandleOf("userhit18.ogg"));
-  EXPECT_EQ(LetterSound(3), audio.HandleOf("alphabet/c.ogg"));
-  EXPECT_EQ(LetterSound(26), audio.HandleOf("alphabet/z.ogg"));
-  EXPECT_EQ(DigitSound(0), audio.HandleOf("numbers/0.ogg"));
-  EXPECT_EQ(DigitSound(9), audio.HandleOf("numbers/9.ogg"));
-  EXPECT_EQ(SoundHandle("nosuch.ogg"), 0);
-  EXPECT_EQ(LetterSound(0), 0);
-  EXPECT_EQ(DigitSound(10), 0);
+  EXPECT_NE(session.Sounds().SoundHandle("userhit17.ogg"), 0);
+  EXPECT_EQ(session.Sounds().SoundHandle("userhit17.ogg"), audio.HandleOf("userhit17.ogg"));
+  EXPECT_EQ(session.Sounds().SoundHandle(SetMember("userhit", 18)), audio.HandleOf("userhit18.ogg"));
+  EXPECT_EQ(session.Sounds().LetterSound(3), audio.HandleOf("alphabet/c.ogg"));
+  EXPECT_EQ(session.Sounds().LetterSound(26), audio.HandleOf("alphabet/z.ogg"));
+  EXPECT_EQ(session.Sounds().DigitSound(0), audio.HandleOf("numbers/0.ogg"));
+  EXPECT_EQ(session.Sounds().DigitSound(9), audio.HandleOf("numbers/9.ogg"));
+  EXPECT_EQ(session.Sounds().SoundHandle("nosuch.ogg"), 0);
+  EXPECT_EQ(session.Sounds().LetterSound(0), 0);
+  EXPECT_EQ(session.Sounds().DigitSound(10), 0);
 }
 
-TEST_F(AudioManagementTest, SetupOpensTheLibraryAndSoundsComeFromThePackAndTheSpeechFolders) {
+TEST_F(GameSoundsTest, SetupOpensTheLibraryAndSoundsComeFromThePackAndTheSpeechFolders) {
   TracingAudioLibrary trace;
-  Svc().audio = &trace;  // before the main window's player first exists
-  random.Push(89);
-  AudioSetup();
-  LoadAllSounds();
+  Services traced = Platform();
+  traced.audio = &trace;
+  GameSession tracedSession(traced);
+  tracedSession.Sounds().AudioSetup();
+  tracedSession.Sounds().LoadAllSounds();
   const std::string& folder = system.folder;
   ASSERT_GE(trace.calls.size(), 3u);
   EXPECT_EQ(Lines(trace.calls.begin(), trace.calls.begin() + 3),
@@ -191,7 +191,7 @@ TEST_F(AudioManagementTest, SetupOpensTheLibraryAndSoundsComeFromThePackAndTheSp
   EXPECT_TRUE(made("Sw_Sound_LoadFromFile out " + folder + "\\speech\\numbers\\0.ogg 0"));
 }
 
-TEST_F(AudioManagementTest, TheCaptionIsSetAndTheStartUpRemarkDismissedBeforeAnythingLoads) {
+TEST_F(GameSoundsTest, TheCaptionIsSetAndTheStartUpRemarkDismissedBeforeAnythingLoads) {
   random.Push(99);  // a start-up remark that shows a box
   size_t loadedWhileOpen = 99;
   std::string captionWhileOpen;
@@ -199,48 +199,52 @@ TEST_F(AudioManagementTest, TheCaptionIsSetAndTheStartUpRemarkDismissedBeforeAny
     loadedWhileOpen = audio.loads.size();
     captionWhileOpen = shell.mainCaption;
   };
-  AudioSetup();
-  LoadAllSounds();
+  CompleteStartup(session);
   ASSERT_EQ(shell.BoxTexts(), (Lines{"Wonder what mishaps are gonna happen in this game?"}));
   EXPECT_EQ(captionWhileOpen, "Gorvane!");
   EXPECT_EQ(loadedWhileOpen, 0u);
   EXPECT_EQ(audio.loads.size(), ExpectedLoads().size());
 }
 
-TEST_F(AudioManagementTest, StopAllSoundsWithoutEndingTheSuperweaponStopsItsCharge) {
+TEST_F(GameSoundsTest, StopAllSoundsWithoutEndingTheSuperweaponStopsItsCharge) {
   LoadSounds();
   game.SuperweaponCharging = true;
-  StopAllSounds(false);
+  session.Sounds().StopAllSounds();
   EXPECT_EQ(audio.events,
             Joined({StopsBeforeTheCharge(), Stops({"userweaponrun.ogg"}), kStopsAfterTheCharge}));
   EXPECT_TRUE(game.SuperweaponCharging);
 }
 
-TEST_F(AudioManagementTest, StopAllSoundsEndingTheSuperweaponLeavesItsChargeToIt) {
+TEST_F(GameSoundsTest, StopAllSoundsEndingTheSuperweaponLeavesItsChargeToIt) {
   LoadSounds();
-  StopAllSounds(true);
+  int ended = 0;
+  session.Sounds().StopAllSounds([&] {
+    ++ended;
+    audio.events.push_back("the superweapon ends");
+  });
+  EXPECT_EQ(ended, 1);
   const Lines before = StopsBeforeTheCharge();
   ASSERT_GE(audio.events.size(), before.size() + kStopsAfterTheCharge.size());
   EXPECT_EQ(Lines(audio.events.begin(), audio.events.begin() + before.size()), before);
   EXPECT_EQ(Lines(audio.events.end() - kStopsAfterTheCharge.size(), audio.events.end()),
             kStopsAfterTheCharge);
-  // Whatever lies between is the superweapon's own ending.
+  EXPECT_EQ(audio.events[before.size()], "the superweapon ends") << "in place of stopping the charge";
 }
 
-TEST_F(AudioManagementTest, StopAllSoundsLeavesTheOtherSoundsPlaying) {
+TEST_F(GameSoundsTest, StopAllSoundsLeavesTheOtherSoundsPlaying) {
   LoadSounds();
   for (const char* name : {"computerrun.ogg", "itemclock.ogg", "laughm2.ogg", "note7.ogg", "dog.ogg"}) {
-    PlaySound(name, true);
+    session.Sounds().PlaySound(name, true);
   }
-  StopAllSounds(false);
+  session.Sounds().StopAllSounds();
   for (const char* name : {"computerrun.ogg", "itemclock.ogg", "laughm2.ogg", "note7.ogg", "dog.ogg"}) {
     EXPECT_TRUE(audio.IsPlaying(name)) << name;
   }
 }
 
-TEST_F(AudioManagementTest, MusicKeysMoveTheWholeSetInStepsOf200BetweenSilenceAndFull) {
+TEST_F(GameSoundsTest, MusicKeysMoveTheWholeSetInStepsOf200BetweenSilenceAndFull) {
   LoadSounds();
-  MusicQuieter();
+  session.Sounds().MusicQuieter();
   Lines firstPress;
   for (const char* name :
        {"level1.ogg", "level2.ogg", "level3.ogg", "level1o.ogg", "level2o.ogg", "level3o.ogg", "win.ogg",
@@ -249,32 +253,32 @@ TEST_F(AudioManagementTest, MusicKeysMoveTheWholeSetInStepsOf200BetweenSilenceAn
   }
   EXPECT_EQ(audio.calls, firstPress);
 
-  for (int press = 2; press <= 45; ++press) MusicQuieter();
+  for (int press = 2; press <= 45; ++press) session.Sounds().MusicQuieter();
   EXPECT_EQ(MusicVolumes(), MusicAt(-9000));
   audio.Clear();
-  MusicQuieter();
+  session.Sounds().MusicQuieter();
   EXPECT_EQ(VolumeChanges(), 0u) << "a 46th press changes nothing";
 
-  for (int press = 1; press <= 45; ++press) MusicLouder();
+  for (int press = 1; press <= 45; ++press) session.Sounds().MusicLouder();
   EXPECT_EQ(MusicVolumes(), MusicAt(0));
   audio.Clear();
-  MusicLouder();
+  session.Sounds().MusicLouder();
   EXPECT_EQ(VolumeChanges(), 0u);
   EXPECT_EQ(audio.VolumeOf("userhit1.ogg"), 0);
   EXPECT_EQ(audio.VolumeOf("computerrun.ogg"), 0);
 }
 
-TEST_F(AudioManagementTest, OneMusicSoundAtALimitHoldsTheWholeSet) {
+TEST_F(GameSoundsTest, OneMusicSoundAtALimitHoldsTheWholeSet) {
   struct Case {
     const char* sound;
     int32_t volume;
-    void (*press)();
+    void (GameSounds::*press)();
   };
   const Case cases[] = {
-      {"dr.ogg", -9000, MusicQuieter},
-      {"exit.ogg", -9400, MusicQuieter},
-      {"wino.ogg", 0, MusicLouder},
-      {"level3o.ogg", 150, MusicLouder},
+      {"dr.ogg", -9000, &GameSounds::MusicQuieter},
+      {"exit.ogg", -9400, &GameSounds::MusicQuieter},
+      {"wino.ogg", 0, &GameSounds::MusicLouder},
+      {"level3o.ogg", 150, &GameSounds::MusicLouder},
   };
   LoadSounds();
   for (const Case& c : cases) {
@@ -282,17 +286,17 @@ TEST_F(AudioManagementTest, OneMusicSoundAtALimitHoldsTheWholeSet) {
     for (const std::string& name : kMusic) audio.Sw_SetVolume(audio.HandleOf(name), -400);
     audio.Sw_SetVolume(audio.HandleOf(c.sound), c.volume);
     audio.Clear();
-    c.press();
+    (session.Sounds().*c.press)();
     EXPECT_EQ(VolumeChanges(), 0u);
   }
 }
 
-TEST_F(AudioManagementTest, TheMusicSwitchStopsTheMusicAndTurnsItBackOn) {
-  StartDuel(3);
+TEST_F(GameSoundsTest, TheMusicSwitchStopsTheMusicAndTurnsItBackOn) {
+  StartDuel(Difficulty::Intermediate);
   LoadSounds();
-  PlaySound("level1.ogg", true);
+  session.Sounds().PlaySound("level1.ogg", true);
   audio.Clear();
-  ToggleMusic();
+  ToggleMusic(session);
   EXPECT_EQ(audio.events, Stops({"level1.ogg", "level2.ogg", "level3.ogg", "level1o.ogg", "level2o.ogg",
                                  "level3o.ogg", "dr.ogg", "connecting.ogg", "exit.ogg", "end.ogg", "win.ogg",
                                  "die.ogg", "wino.ogg", "dieo.ogg"}));
@@ -300,27 +304,27 @@ TEST_F(AudioManagementTest, TheMusicSwitchStopsTheMusicAndTurnsItBackOn) {
   EXPECT_FALSE(audio.IsPlaying("level1.ogg"));
   EXPECT_EQ(LogLines(), (Lines{"you turned off music."}));
 
-  ToggleMusic();
+  ToggleMusic(session);
   EXPECT_FALSE(game.MusicOff);
   EXPECT_EQ(LogLines(), (Lines{"you turned off music.", "you turned on music."}));
   EXPECT_TRUE(shell.boxes.empty());
 }
 
-TEST_F(AudioManagementTest, TheScreamsSwitchOnlyFlipsTheFlagAndLogs) {
-  StartDuel(3);
+TEST_F(GameSoundsTest, TheScreamsSwitchOnlyFlipsTheFlagAndLogs) {
+  StartDuel(Difficulty::Intermediate);
   LoadSounds();
-  ToggleScreams();
+  ToggleScreams(session);
   EXPECT_TRUE(game.ScreamsOff);
-  ToggleScreams();
+  ToggleScreams(session);
   EXPECT_FALSE(game.ScreamsOff);
   EXPECT_EQ(LogLines(), (Lines{"you turned screams off.", "you turned screams on."}));
   EXPECT_TRUE(audio.calls.empty());
   EXPECT_TRUE(shell.boxes.empty());
 }
 
-TEST_F(AudioManagementTest, ReleaseClosesEverySoundInTableOrderThenFrees) {
+TEST_F(GameSoundsTest, ReleaseClosesEverySoundInTableOrderThenFrees) {
   LoadSounds();
-  ReleaseAllSounds();
+  session.Sounds().ReleaseAllSounds();
   Lines expected;
   for (const std::string& load : ExpectedLoads()) expected.push_back("Sw_CloseSound " + load.substr(7));
   expected.push_back("Sw_CloseDevice 1");
@@ -328,24 +332,24 @@ TEST_F(AudioManagementTest, ReleaseClosesEverySoundInTableOrderThenFrees) {
   EXPECT_EQ(audio.calls, expected);
 }
 
-TEST_F(AudioManagementTest, WaitForSoundReturnsAtTheEndAndLetsTimersFire) {
+TEST_F(GameSoundsTest, WaitForSoundReturnsAtTheEndAndLetsTimersFire) {
   LoadSounds();
   audio.durations["exit.ogg"] = 3000;
   int ticks = 0;
   auto timer = loop.CreateTimer([&] { ++ticks; });
   timer->SetInterval(700);
   timer->SetEnabled(true);
-  PlaySound("exit.ogg");
-  WaitForSound(SoundHandle("exit.ogg"));
+  session.Sounds().PlaySound("exit.ogg");
+  session.Sounds().WaitForSound(session.Sounds().SoundHandle("exit.ogg"));
   EXPECT_EQ(loop.Now(), 3000);
   EXPECT_EQ(ticks, 4);
   EXPECT_FALSE(audio.IsPlaying("exit.ogg"));
 
-  WaitForSound(SoundHandle("exit.ogg"));
+  session.Sounds().WaitForSound(session.Sounds().SoundHandle("exit.ogg"));
   EXPECT_EQ(loop.Now(), 3000) << "a sound that is not playing is not waited for";
 
   audio.durations["win.ogg"] = 1500;
-  PlayAndWait("win.ogg");
+  session.Sounds().PlayAndWait("win.ogg");
   EXPECT_EQ(loop.Now(), 4500);
   EXPECT_EQ(audio.events, (Lines{"play exit.ogg", "play win.ogg"}));
 }

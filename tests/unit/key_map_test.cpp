@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/session/MainWindow.h"
-#include "game/session/KeyMap.h"
+#include "game/special/CheatPrompt.h"
 #include "support/GameFixture.h"
 
 namespace gv::test {

@@ -2,6 +2,7 @@
 // The shipped name tables beside the fake program, for tests that draw random names.
 #include <filesystem>
 
+#include "game/GameSession.h"
 #include "rules/NameTables.h"
 #include "support/FakeSystem.h"
 
@@ -12,10 +13,10 @@ inline std::filesystem::path ShippedDataFolder() {
 }
 
 // Links the repository's data folder into the program folder and loads the tables from it.
-inline void LoadShippedNameTables(const FakeSystem& system) {
+inline void LoadShippedNameTables(const FakeSystem& system, GameSession& session) {
   std::filesystem::create_directory_symlink(ShippedDataFolder(),
                                             std::filesystem::path(system.folder) / "data");
-  LoadNameTables();
+  session.Names() = LoadNameTables(system.folder);
 }
 
 }  // namespace gv::test

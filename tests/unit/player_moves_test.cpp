@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/session/MainWindow.h"
+#include "game/duel/ComputerOpponent.h"
 #include "game/duel/PlayerMoves.h"
 #include "game/forms/GameForms.h"
-#include "game/duel/ComputerOpponent.h"
+#include "game/session/MainWindow.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 
@@ -24,8 +24,7 @@ class PlayerMoves : public GameFixture {
   void SetUp() override {
     LoadSounds();
     random.requested.clear();
-    StartDuel(3);
-    ResetHealthWarnings();
+    StartDuel(Difficulty::Intermediate);
   }
 
   // The computer answers by loading its gun and arming the suspense: proof that the turn passed.
@@ -34,7 +33,7 @@ class PlayerMoves : public GameFixture {
     random.Expect(0, 5, 1);
     random.Expect(500, 1500, 900);
   }
-  bool ComputerTookTurn() const { return Gorvane().SuspenseTimer->Enabled(); }
+  bool ComputerTookTurn() const { return session.Window().SuspenseTimer->Enabled(); }
 
   void ScriptWinAndPlayAgain() {
     ScriptSilentRemark(random);  // the computer dies
@@ -48,7 +47,7 @@ class PlayerMoves : public GameFixture {
     EXPECT_EQ(shell.boxes.back().title, "Game over!");
     EXPECT_FALSE(game.GameRunning);
     EXPECT_FALSE(ComputerTookTurn());
-    EXPECT_TRUE(Forms().GameOptions.visible);
+    EXPECT_TRUE(session.Forms().GameOptions.visible);
   }
 
   void ExpectAllDrawsUsed() const { EXPECT_EQ(random.Remaining(), 0u); }
@@ -74,7 +73,7 @@ class GunShot : public PlayerMoves, public ::testing::WithParamInterface<GunCase
 
 TEST_P(GunShot, ReportsScoresAndPassesTheTurn) {
   const GunCase& c = GetParam();
-  StartDuel(c.difficulty);
+  StartDuel(static_cast<Difficulty>(c.difficulty));
   game.NeverMiss = c.neverMiss;
   game.Player.GunLoaded = true;
   game.Player.Points = c.pointsBefore;
@@ -82,7 +81,7 @@ TEST_P(GunShot, ReportsScoresAndPassesTheTurn) {
   const bool hit = c.damage > 0;
 
   random.Expect(0, 15, c.draw);
-  const std::string narration = ScriptNarration(random, true, true, c.damage);
+  const std::string narration = ScriptNarration(session, random, true, true, c.damage);
   if (hit) random.Expect(1, 33, 17);
   ScriptSilentRemark(random);
   ScriptComputerLoads();
@@ -154,7 +153,7 @@ TEST_F(PlayerMoves, GunHitThatKillsStillScoresAndWinsWithoutAComputerTurn) {
   game.Player.GunLoaded = true;
   game.Opponent.Health = 10;
   random.Expect(0, 15, 15);
-  const std::string narration = ScriptNarration(random, true, true, 15);
+  const std::string narration = ScriptNarration(session, random, true, true, 15);
   random.Expect(1, 33, 1);
   ScriptSilentRemark(random);
   ScriptWinAndPlayAgain();
@@ -175,9 +174,9 @@ TEST_F(PlayerMoves, GunHitSoundsTheOpponentsLowHealthOnce) {
   for (int shot = 0; shot < 2; ++shot) {
     game.Player.GunLoaded = true;
     game.PlayerTurn = true;
-    Gorvane().SuspenseTimer->SetEnabled(false);
+    session.Window().SuspenseTimer->SetEnabled(false);
     random.Expect(0, 15, 5);
-    ScriptNarration(random, true, true, 5);
+    ScriptNarration(session, random, true, true, 5);
     random.Expect(1, 33, 2);
     ScriptSilentRemark(random);
     ScriptComputerLoads();
@@ -209,7 +208,7 @@ TEST_P(WhipLash, ReportsScoresAndPassesTheTurn) {
   const bool hit = c.damage > 0;
 
   random.Expect(0, 8, c.draw);
-  const std::string narration = ScriptNarration(random, true, false, c.damage);
+  const std::string narration = ScriptNarration(session, random, true, false, c.damage);
   ScriptSilentRemark(random);
   ScriptComputerLoads();
   shell.PressKey('2');
@@ -248,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, WhipLash,
 TEST_F(PlayerMoves, LashThatKillsScoresNothingAndWins) {
   game.Opponent.Health = 5;
   random.Expect(0, 8, 8);
-  const std::string narration = ScriptNarration(random, true, false, 8);
+  const std::string narration = ScriptNarration(session, random, true, false, 8);
   ScriptSilentRemark(random);
   ScriptWinAndPlayAgain();
   shell.PressKey('2');
@@ -327,7 +326,7 @@ TEST_F(PlayerMoves, LoadingTakesABulletUnlessUnlimited) {
   };
   for (const Case c : {Case{1, -1, -1}, Case{3, 10, 9}, Case{5, 1, 0}}) {
     SCOPED_TRACE("difficulty " + N(c.difficulty));
-    StartDuel(c.difficulty);
+    StartDuel(static_cast<Difficulty>(c.difficulty));
     game.GameLog.clear();
     audio.events.clear();
     game.Player.Bullets = c.before;
@@ -343,7 +342,7 @@ TEST_F(PlayerMoves, LoadingTakesABulletUnlessUnlimited) {
 }
 
 TEST_F(PlayerMoves, StatusOnCowardReadsUnlimitedAndTheLoadedGun) {
-  StartDuel(1);
+  StartDuel(Difficulty::Coward);
   game.Player.GunLoaded = true;
   shell.PressKey('4');
   EXPECT_EQ(
@@ -359,7 +358,7 @@ TEST_F(PlayerMoves, StatusOnCowardReadsUnlimitedAndTheLoadedGun) {
 }
 
 TEST_F(PlayerMoves, StatusWritesCountsAndNegativePoints) {
-  StartDuel(6);
+  StartDuel(Difficulty::Impossible);
   game.Player.Points = -3;
   game.Player.Health = 42;
   game.Player.Restores = 2;
@@ -393,7 +392,7 @@ class Restore : public PlayerMoves, public ::testing::WithParamInterface<Restore
 
 TEST_P(Restore, GainsWithinTheRoomLeftAndPassesTheTurn) {
   const RestoreCase& c = GetParam();
-  StartDuel(c.difficulty);
+  StartDuel(static_cast<Difficulty>(c.difficulty));
   game.Player.Health = c.health;
   audio.durations["userrestore.ogg"] = 250;
   random.Expect(1, c.highestGain, c.draw);
@@ -527,7 +526,7 @@ TEST_P(HealthMusic, FollowsThePlayersHealth) {
   game.Player.Health = c.health;
   game.OnlineGame = c.online;
   game.MusicOff = c.musicOff;
-  CheckPlayerHealth();
+  CheckPlayerHealth(session);
   EXPECT_EQ(audio.events, c.events);
   EXPECT_TRUE(game.GameRunning);
 }
@@ -579,7 +578,7 @@ TEST_P(LostPeer, AbandonsTheMoveWithoutAComputerTurn) {
   game.Player.GunLoaded = c.key == '1';
   if (c.lo <= c.hi) random.Expect(c.lo, c.hi, c.draw);
   if (c.missNarrated) {
-    ScriptNarration(random, true, true, 0);
+    ScriptNarration(session, random, true, true, 0);
     ScriptSilentRemark(random);
   }
   EXPECT_NO_THROW(shell.PressKey(c.key));

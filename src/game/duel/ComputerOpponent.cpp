@@ -4,16 +4,17 @@
 #include <cctype>
 #include <string>
 
-#include "game/sound/GameSounds.h"
+#include "game/GameSession.h"
+#include "game/duel/ComputerRemarks.h"
+#include "game/duel/NarrateAttack.h"
+#include "game/duel/PlayerMoves.h"
+#include "game/session/EventLog.h"
 #include "game/session/GameState.h"
 #include "game/session/MainWindow.h"
-#include "rules/Clamp.h"
-#include "game/duel/PlayerMoves.h"
-#include "game/session/Services.h"
-#include "game/session/EventLog.h"
-#include "rules/AttackNarration.h"
-#include "game/duel/ComputerRemarks.h"
+#include "game/sound/GameSounds.h"
 #include "game/special/BonusRound.h"
+#include "rules/Clamp.h"
+#include "rules/Odds.h"
 
 namespace gv {
 
@@ -51,113 +52,85 @@ constexpr std::array<Taunt, 4> kFemaleTaunts = {{
     {8, 8, "arse.ogg", false, false, kArseLog},
 }};
 
-// The restore odds by level: at health up to maxHealth the computer restores when its action roll
-// is above threshold. The first band of the level that holds the health counts; above the last
-// band, and on Coward, it never restores.
-struct RestoreBand {
-  int32_t difficulty;
-  int32_t maxHealth;
-  int32_t threshold;
-};
-constexpr RestoreBand kRestoreBands[] = {
-    {2, 10, 3}, {2, 30, 4},              // Beginner
-    {3, 25, 3}, {3, 40, 4},              // Intermediate
-    {4, 20, 2}, {4, 35, 3}, {4, 50, 4},  // Advanced
-    {5, 30, 1}, {5, 45, 2}, {5, 60, 3},  // Expert
-    {6, 75, 0}, {6, 80, 2}, {6, 85, 3},  // Impossible
-};
-
-bool Health30Warned = false;
-bool Health15Warned = false;
-
-void TauntPlayer(const std::array<Taunt, 4>& taunts, int32_t roll) {
+void TauntPlayer(GameSession& session, const std::array<Taunt, 4>& taunts, int32_t roll) {
   for (const auto& taunt : taunts) {
     if (roll < taunt.lowRoll || roll > taunt.highRoll) continue;
-    if (taunt.logFirst) LogEvent(taunt.log);
-    PlayAndWait(taunt.numbered ? SetMember(taunt.sound, roll) : taunt.sound);
-    if (!taunt.logFirst) LogEvent(taunt.log);
+    if (taunt.logFirst) LogEvent(session, taunt.log);
+    session.Sounds().PlayAndWait(taunt.numbered ? SetMember(taunt.sound, roll) : taunt.sound);
+    if (!taunt.logFirst) LogEvent(session, taunt.log);
     return;
   }
 }
 
-bool WantsRestore(int32_t roll) {
-  const GameState& game = Game();
-  const CombatantRecord& computer = game.Opponent;
-  if (computer.Restores != -1 && computer.Restores < 1) return false;
-  for (const RestoreBand& band : kRestoreBands) {
-    if (band.difficulty == game.Difficulty && computer.Health <= band.maxHealth) return roll > band.threshold;
-  }
-  return false;
-}
-
 // The whip also serves a computer that changed its mind at the last moment.
-void LashWith(int32_t damage) {
-  if (damage == 0) return ComputerWhipMiss();
-  ComputerWhipHit(damage);
+void LashWith(GameSession& session, int32_t damage) {
+  if (damage == 0) return ComputerWhipMiss(session);
+  ComputerWhipHit(session, damage);
 }
 
-int32_t WhipDamage() {
-  const int32_t damage = RandomBetween(0, 8);
-  return damage == 0 && Game().NeverMiss ? 1 : damage;
+int32_t WhipDamage(GameSession& session) {
+  const int32_t damage = session.RandomBetween(0, 8);
+  return damage == 0 && session.Game().NeverMiss ? 1 : damage;
 }
 
-void Lash() {
-  const int32_t damage = WhipDamage();
-  PlaySound("computerwhip.ogg");
-  if (damage == 0) LogEvent("Computer lashes and misses!");
-  LashWith(damage);
+void Lash(GameSession& session) {
+  const int32_t damage = WhipDamage(session);
+  session.Sounds().PlaySound("computerwhip.ogg");
+  if (damage == 0) LogEvent(session, "Computer lashes and misses!");
+  LashWith(session, damage);
 }
 
-void ArmGun() {
-  GameState& game = Game();
-  const int32_t pause = RandomBetween(500, 1500);
-  Gorvane().SuspenseTimer->SetInterval(pause);
+void ArmGun(GameSession& session) {
+  GameState& game = session.Game();
+  const int32_t pause = session.RandomBetween(500, 1500);
+  session.Window().SuspenseTimer->SetInterval(pause);
   if (!game.Opponent.GunLoaded) {
-    PlaySound("computerload.ogg");
-    LogEvent("Computer loads gun!");
+    session.Sounds().PlaySound("computerload.ogg");
+    LogEvent(session, "Computer loads gun!");
     game.Opponent.GunLoaded = true;
     if (game.Opponent.Bullets > 0) game.Opponent.Bullets -= 1;
   }
-  Gorvane().SuspenseTimer->SetEnabled(true);
+  session.Window().SuspenseTimer->SetEnabled(true);
 }
 
-void ChangeOfMind() {
-  int32_t damage = RandomBetween(0, 8);
-  LogEvent("Computer opponent changed its mind and used the whip instead.");
-  if (damage == 0 && Game().NeverMiss) damage = 1;
-  if (damage == 0) LogEvent("Computer opponent missed.");
-  PlaySound("computerwhip.ogg");
-  LashWith(damage);
+void ChangeOfMind(GameSession& session) {
+  int32_t damage = session.RandomBetween(0, 8);
+  LogEvent(session, "Computer opponent changed its mind and used the whip instead.");
+  if (damage == 0 && session.Game().NeverMiss) damage = 1;
+  if (damage == 0) LogEvent(session, "Computer opponent missed.");
+  session.Sounds().PlaySound("computerwhip.ogg");
+  LashWith(session, damage);
 }
 
-void Fire() {
-  GameState& game = Game();
+void Fire(GameSession& session) {
+  GameState& game = session.Game();
   game.Opponent.GunLoaded = false;
-  StopSound("computergun.ogg");
-  PlaySound("computergun.ogg");
-  int32_t damage = RandomBetween(game.Difficulty >= 5 ? 4 : 0, 15);
+  session.Sounds().StopSound("computergun.ogg");
+  session.Sounds().PlaySound("computergun.ogg");
+  int32_t damage = session.RandomBetween(game.Difficulty >= Difficulty::Expert ? 4 : 0, 15);
   if (damage <= 4) {
     if (!game.NeverMiss) {
-      LogEvent("Computer fires and misses.");
-      return ComputerGunMiss();
+      LogEvent(session, "Computer fires and misses.");
+      return ComputerGunMiss(session);
     }
     damage = 5;
   }
   // With screams on, the scream starts over the shot instead.
-  if (game.ScreamsOff) WaitForSound(SoundHandle("computergun.ogg"));
-  ComputerGunHit(damage);
+  if (game.ScreamsOff) session.Sounds().WaitForSound(session.Sounds().SoundHandle("computergun.ogg"));
+  ComputerGunHit(session, damage);
 }
 
-void Scream() {
-  if (Game().ScreamsOff) return;
-  if (Game().Player.IsFemale) return PlayAndWait(SetMember("computerhitf", RandomBetween(1, 4)));
-  PlayAndWait(SetMember("computerhitm", RandomBetween(1, 8)));
+void Scream(GameSession& session) {
+  if (session.Game().ScreamsOff) return;
+  if (session.Game().Player.IsFemale)
+    return session.Sounds().PlayAndWait(SetMember("computerhitf", session.RandomBetween(1, 4)));
+  session.Sounds().PlayAndWait(SetMember("computerhitm", session.RandomBetween(1, 8)));
 }
 
 // Both hits score a point and take the damage off the player.
-void TakeOffPlayer(int32_t damage) {
-  Game().Opponent.Points += 1;
-  Game().Player.Health -= damage;
+void TakeOffPlayer(GameSession& session, int32_t damage) {
+  session.Game().Opponent.Points += 1;
+  session.Game().Player.Health -= damage;
 }
 
 std::string Capitalised(std::string word) {
@@ -165,8 +138,8 @@ std::string Capitalised(std::string word) {
   return word;
 }
 
-std::string OfflineStatus() {
-  const CombatantRecord& computer = Game().Opponent;
+std::string OfflineStatus(GameSession& session) {
+  const CombatantRecord& computer = session.Game().Opponent;
   const std::string he = computer.IsFemale ? "She" : "He";
   const std::string his = computer.IsFemale ? "her" : "his";
   const std::string bullets =
@@ -178,8 +151,8 @@ std::string OfflineStatus() {
          Capitalised(his) + " full name for this game is " + computer.FullName + ".";
 }
 
-std::string OnlineStatus() {
-  const CombatantRecord& peer = Game().Opponent;
+std::string OnlineStatus(GameSession& session) {
+  const CombatantRecord& peer = session.Game().Opponent;
   const std::string he = peer.IsFemale ? "she" : "he";
   const std::string his = peer.IsFemale ? "her" : "his";
   std::string text = peer.FirstName + "'s status: " + he + " currently has " + Num(peer.Points) +
@@ -193,128 +166,125 @@ std::string OnlineStatus() {
 
 }  // namespace
 
-void ComputerTurn() {
-  GameState& game = Game();
-  LogEvent("It's the computer's turn to try fire yo ass!");
-  TauntPlayer(game.Opponent.IsFemale ? kFemaleTaunts : kMaleTaunts, RandomBetween(0, 20));
-  int32_t roll = RandomBetween(0, 5);
-  if (game.Opponent.Bombs > 0 && roll >= 2) return ComputerBomb();
-  if (WantsRestore(roll)) return ComputerRestore();
+void ComputerTurn(GameSession& session) {
+  GameState& game = session.Game();
+  LogEvent(session, "It's the computer's turn to try fire yo ass!");
+  TauntPlayer(session, game.Opponent.IsFemale ? kFemaleTaunts : kMaleTaunts, session.RandomBetween(0, 20));
+  int32_t roll = session.RandomBetween(0, 5);
+  if (game.Opponent.Bombs > 0 && roll >= 2) return ComputerBomb(session);
+  if (WantsRestore(game.Difficulty, game.Opponent, roll)) return ComputerRestore(session);
   if (game.Opponent.Bullets == 0 && !game.Opponent.GunLoaded) roll = 0;
-  if (roll == 0) return Lash();
-  ArmGun();
+  if (roll == 0) return Lash(session);
+  ArmGun(session);
 }
 
-void SuspenseTimer_Timer() {
-  Gorvane().SuspenseTimer->SetEnabled(false);
-  if (RandomBetween(0, 5) == 0) return ChangeOfMind();
-  Fire();
+void SuspenseTimer_Timer(GameSession& session) {
+  session.Window().SuspenseTimer->SetEnabled(false);
+  if (session.RandomBetween(0, 5) == 0) return ChangeOfMind(session);
+  Fire(session);
 }
 
-void ComputerGunHit(int32_t damage) {
-  const GameState& game = Game();
-  Scream();
-  TakeOffPlayer(damage);
-  LogEvent("Computer fired and took off " + Num(damage) + "% health, leaving you with " +
-           Num(game.Player.Health) + ".");
-  const std::string narration = BuildAttackNarration(false, true, damage);
-  ShowMessage(narration + kCrLf + "you now have " + Num(game.Player.Health) + "% remaining. " +
-              game.Opponent.FirstName + " took off " + Num(damage) + "% of your original health.");
-  ComputerRemark(kRemarkComputerGunHit);
-  CheckPlayerHealth();
-  ComputerActionEnding();
+void ComputerGunHit(GameSession& session, int32_t damage) {
+  const GameState& game = session.Game();
+  Scream(session);
+  TakeOffPlayer(session, damage);
+  LogEvent(session, "Computer fired and took off " + Num(damage) + "% health, leaving you with " +
+                        Num(game.Player.Health) + ".");
+  const std::string narration = NarrateAttack(session, false, true, damage);
+  session.ShowMessage(narration + kCrLf + "you now have " + Num(game.Player.Health) + "% remaining. " +
+                      game.Opponent.FirstName + " took off " + Num(damage) + "% of your original health.");
+  ComputerRemark(session, RemarkSituation::ComputerGunHit);
+  CheckPlayerHealth(session);
+  ComputerActionEnding(session);
 }
 
-void ComputerGunMiss() {
-  const std::string narration = BuildAttackNarration(false, true, 0);
-  PlaySound("miss.ogg");
-  ShowMessage(Game().Opponent.FirstName + " missed. " + narration);
-  ComputerRemark(kRemarkComputerGunMiss);
-  ComputerActionEnding();
+void ComputerGunMiss(GameSession& session) {
+  const std::string narration = NarrateAttack(session, false, true, 0);
+  session.Sounds().PlaySound("miss.ogg");
+  session.ShowMessage(session.Game().Opponent.FirstName + " missed. " + narration);
+  ComputerRemark(session, RemarkSituation::ComputerGunMiss);
+  ComputerActionEnding(session);
 }
 
-void ComputerWhipHit(int32_t damage) {
-  const GameState& game = Game();
-  Scream();
-  TakeOffPlayer(damage);
-  LogEvent(game.Opponent.FirstName + "'s stroke hit you with a loud crack! It took off " + Num(damage) +
-           "% health, leaving you with " + Num(game.Player.Health) + ".");
-  const std::string narration = BuildAttackNarration(false, false, damage);
-  ShowMessage(narration + kCrLf + "You now have " + Num(game.Player.Health) + "% health remaining. " +
-              game.Opponent.FirstName + " took off " + Num(damage) + "% of your health.");
-  ComputerRemark(kRemarkComputerWhipHit);
-  CheckPlayerHealth();
-  ComputerActionEnding();
+void ComputerWhipHit(GameSession& session, int32_t damage) {
+  const GameState& game = session.Game();
+  Scream(session);
+  TakeOffPlayer(session, damage);
+  LogEvent(session, game.Opponent.FirstName + "'s stroke hit you with a loud crack! It took off " +
+                        Num(damage) + "% health, leaving you with " + Num(game.Player.Health) + ".");
+  const std::string narration = NarrateAttack(session, false, false, damage);
+  session.ShowMessage(narration + kCrLf + "You now have " + Num(game.Player.Health) + "% health remaining. " +
+                      game.Opponent.FirstName + " took off " + Num(damage) + "% of your health.");
+  ComputerRemark(session, RemarkSituation::ComputerWhipHit);
+  CheckPlayerHealth(session);
+  ComputerActionEnding(session);
 }
 
-void ComputerWhipMiss() {
-  ShowMessage(BuildAttackNarration(false, false, 0));
-  ComputerRemark(kRemarkComputerWhipMiss);
-  ComputerActionEnding();
+void ComputerWhipMiss(GameSession& session) {
+  session.ShowMessage(NarrateAttack(session, false, false, 0));
+  ComputerRemark(session, RemarkSituation::ComputerWhipMiss);
+  ComputerActionEnding(session);
 }
 
-void ComputerRestore() {
-  CombatantRecord& computer = Game().Opponent;
-  const int32_t gain = RandomBetween(1, 15);
-  PlayAndWait(SetMember("computerrestore", RandomBetween(1, 4)));
+void ComputerRestore(GameSession& session) {
+  CombatantRecord& computer = session.Game().Opponent;
+  const int32_t gain = session.RandomBetween(1, 15);
+  session.Sounds().PlayAndWait(SetMember("computerrestore", session.RandomBetween(1, 4)));
   computer.Health += gain;
   if (computer.Restores > 0) computer.Restores -= 1;
-  LogEvent("Computer used a health restore, leaving " + Num(computer.Restores) + " restores. " +
-           computer.FirstName + " regained " + Num(gain) + "% health, giving " + Num(computer.Health) + ".");
-  ShowMessage(computer.FirstName + " restored " + Num(gain) + "% health, health now at " +
-              Num(computer.Health) + "%");
-  OpponentHealthWarning();
-  ComputerActionEnding();
+  LogEvent(session, "Computer used a health restore, leaving " + Num(computer.Restores) + " restores. " +
+                        computer.FirstName + " regained " + Num(gain) + "% health, giving " +
+                        Num(computer.Health) + ".");
+  session.ShowMessage(computer.FirstName + " restored " + Num(gain) + "% health, health now at " +
+                      Num(computer.Health) + "%");
+  OpponentHealthWarning(session);
+  ComputerActionEnding(session);
 }
 
-void ComputerBomb() {
-  GameState& game = Game();
+void ComputerBomb(GameSession& session) {
+  GameState& game = session.Game();
   const std::string& name = game.Opponent.FirstName;
-  LogEvent("Gees my friend! " + name + " really wants to get rid of you, as a bomb was fired!");
-  PlaySound("computerbomb.ogg");
-  const int32_t damage = RandomBetween(0, 50);
+  LogEvent(session, "Gees my friend! " + name + " really wants to get rid of you, as a bomb was fired!");
+  session.Sounds().PlaySound("computerbomb.ogg");
+  const int32_t damage = session.RandomBetween(0, 50);
   if (damage >= 15) {
     game.Player.Health -= damage;
-    ShowMessage(name + " fired a bomb at you, and I'm afraid that it hurt you. It took off " + Num(damage) +
-                "% of your health, leaving you with " + Num(game.Player.Health) + ".");
+    session.ShowMessage(name + " fired a bomb at you, and I'm afraid that it hurt you. It took off " +
+                        Num(damage) + "% of your health, leaving you with " + Num(game.Player.Health) + ".");
   } else {
-    ShowMessage(name + " fired a bomb at you, but it missed.");
+    session.ShowMessage(name + " fired a bomb at you, but it missed.");
   }
   game.Opponent.Bombs -= 1;
-  CheckPlayerHealth();
-  ComputerActionEnding();
+  CheckPlayerHealth(session);
+  ComputerActionEnding(session);
 }
 
-void ComputerActionEnding() {
-  GameState& game = Game();
+void ComputerActionEnding(GameSession& session) {
+  GameState& game = session.Game();
   // A blow that ended the game leaves no turn to hand back: the next game decides who begins.
   if (!game.GameRunning) return;
   game.PlayerTurn = true;
-  if (game.Difficulty >= 2 && RandomBetween(0, 10) >= 8) StartBonusRound();
+  if (game.Difficulty >= Difficulty::Beginner && session.RandomBetween(0, 10) >= 8) StartBonusRound(session);
 }
 
-void OpponentHealthWarning() {
-  const int32_t health = Game().Opponent.Health;
+void OpponentHealthWarning(GameSession& session) {
+  GameState& game = session.Game();
+  const int32_t health = game.Opponent.Health;
   if (health >= 31) {
-    Health30Warned = false;
-    Health15Warned = false;
+    game.Health30Warned = false;
+    game.Health15Warned = false;
   } else if (health >= 16) {
-    if (!Health30Warned) PlaySound("computerhealth30.ogg");
-    Health30Warned = true;
+    if (!game.Health30Warned) session.Sounds().PlaySound("computerhealth30.ogg");
+    game.Health30Warned = true;
   } else {
-    if (!Health15Warned) PlaySound("computerhealth15.ogg");
-    Health15Warned = true;
+    if (!game.Health15Warned) session.Sounds().PlaySound("computerhealth15.ogg");
+    game.Health15Warned = true;
   }
 }
 
-void ResetHealthWarnings() {
-  Health30Warned = false;
-  Health15Warned = false;
-}
-
-void CheckOpponentStatus() {
-  LogEvent("You checked " + Game().Opponent.FirstName + "'s status.");
-  ShowMessage(Game().OnlineGame ? OnlineStatus() : OfflineStatus());
+void CheckOpponentStatus(GameSession& session) {
+  LogEvent(session, "You checked " + session.Game().Opponent.FirstName + "'s status.");
+  session.ShowMessage(session.Game().OnlineGame ? OnlineStatus(session) : OfflineStatus(session));
 }
 
 }  // namespace gv

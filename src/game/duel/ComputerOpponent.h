@@ -4,18 +4,18 @@
 
 namespace gv {
 
-void ComputerTurn();
-void SuspenseTimer_Timer();
-void ComputerGunHit(int32_t damage);
-void ComputerGunMiss();
-void ComputerWhipHit(int32_t damage);
-void ComputerWhipMiss();
-void ComputerRestore();
-void ComputerBomb();
-void ComputerActionEnding();
-void OpponentHealthWarning();
-// Forgets which low-health warnings have sounded; the program starts so, a new game does not.
-void ResetHealthWarnings();
-void CheckOpponentStatus();
+class GameSession;
+
+void ComputerTurn(GameSession& session);
+void SuspenseTimer_Timer(GameSession& session);
+void ComputerGunHit(GameSession& session, int32_t damage);
+void ComputerGunMiss(GameSession& session);
+void ComputerWhipHit(GameSession& session, int32_t damage);
+void ComputerWhipMiss(GameSession& session);
+void ComputerRestore(GameSession& session);
+void ComputerBomb(GameSession& session);
+void ComputerActionEnding(GameSession& session);
+void OpponentHealthWarning(GameSession& session);
+void CheckOpponentStatus(GameSession& session);
 
 }  // namespace gv

@@ -1,74 +1,70 @@
 // Setting up a duel against the computer at the chosen level.
+#include "game/duel/OfflineStart.h"
+
 #include <string>
 
-#include "game/sound/GameSounds.h"
-#include "game/session/Shutdown.h"
-#include "game/session/GameState.h"
-#include "rules/Clamp.h"
-#include "rules/RuntimeError.h"
-#include "game/session/Services.h"
-#include "game/session/EventLog.h"
-#include "rules/NameTables.h"
-#include "game/duel/ComputerRemarks.h"
+#include "game/GameSession.h"
 #include "game/duel/ComputerOpponent.h"
+#include "game/duel/ComputerRemarks.h"
+#include "game/names/NameText.h"
+#include "game/session/EventLog.h"
+#include "game/session/GameState.h"
+#include "game/session/Shutdown.h"
+#include "game/sound/GameSounds.h"
 #include "game/special/Superweapon.h"
+#include "rules/NameTables.h"
+#include "rules/Odds.h"
+#include "rules/RuntimeError.h"
 
 namespace gv {
 
 namespace {
 
-// The player's bullets and restores by level, 1 to 6: unlimited on Coward, fewer at the top.
-constexpr int32_t kPlayerStock[] = {-1, 10, 10, 10, 5, 5};
-
-int32_t PlayerStock(int32_t difficulty) {
-  return kPlayerStock[Clamp(difficulty, 1, 6) - 1];
+void StartTheMachine(GameSession& session) {
+  session.Sounds().PlayAndWait("computerstart.ogg");
 }
 
-void StartTheMachine() {
-  PlayAndWait("computerstart.ogg");
+void HumUnderTheGame(GameSession& session) {
+  session.Sounds().PlaySound("computerrun.ogg", true);
 }
 
-void HumUnderTheGame() {
-  PlaySound("computerrun.ogg", true);
+void MachineRemark(GameSession& session) {
+  ComputerRemark(session, RemarkSituation::OfflineStart);
 }
 
-void MachineRemark() {
-  ComputerRemark(kRemarkOfflineStart);
+void SilenceTheRest(GameSession& session) {
+  session.Sounds().StopAllSounds();
 }
 
-void SilenceTheRest() {
-  StopAllSounds(false);
+void ForgetLastGame(GameSession& session) {
+  session.Game().OnlineGame = false;
+  session.Game().SuperweaponUsed = false;
 }
 
-void ForgetLastGame() {
-  Game().OnlineGame = false;
-  Game().SuperweaponUsed = false;
+void NameTheComputer(GameSession& session) {
+  RandomName(session, session.Game().Opponent);
 }
 
-void NameTheComputer() {
-  RandomName(Game().Opponent);
+void LogComputerName(GameSession& session) {
+  LogEvent(session, "Computer's name is set to " + session.Game().Opponent.FullName);
 }
 
-void LogComputerName() {
-  LogEvent("Computer's name is set to " + Game().Opponent.FullName);
-}
-
-void OfferPowerWeapon() {
-  if (ShowMessage("Would you like to have your power weapon enabled?", "Question:", MsgButtons::YesNo,
-                  MsgIcon::Question) != MsgAnswer::Yes) {
+void OfferPowerWeapon(GameSession& session) {
+  if (session.ShowMessage("Would you like to have your power weapon enabled?", "Question:", MsgButtons::YesNo,
+                          MsgIcon::Question) != MsgAnswer::Yes) {
     return;
   }
-  LogEvent("you activate your power weapon and wait for it to charge!");
-  ComputerRemark(kRemarkPowerWeaponAccepted);
-  StartSuperweaponCharge();
+  LogEvent(session, "you activate your power weapon and wait for it to charge!");
+  ComputerRemark(session, RemarkSituation::PowerWeaponAccepted);
+  StartSuperweaponCharge(session);
 }
 
-void AnnounceComputer() {
-  ShowMessage("computer's full name is: " + Game().Opponent.FullName);
+void AnnounceComputer(GameSession& session) {
+  session.ShowMessage("computer's full name is: " + session.Game().Opponent.FullName);
 }
 
-void SetStartValues() {
-  GameState& game = Game();
+void SetStartValues(GameSession& session) {
+  GameState& game = session.Game();
   game.GameRunning = true;
   const int32_t stock = PlayerStock(game.Difficulty);
   CombatantRecord& player = game.Player;
@@ -81,40 +77,41 @@ void SetStartValues() {
   CombatantRecord& computer = game.Opponent;
   computer.Health = 100;
   computer.Points = 0;
-  computer.Bullets = -1;
-  computer.Restores = -1;
+  computer.Bullets = kUnlimited;
+  computer.Restores = kUnlimited;
   computer.Bombs = 0;
   computer.GunLoaded = false;
 }
 
-void StartMusic() {
-  if (!Game().MusicOff) PlaySound("level1.ogg", true);
+void StartMusic(GameSession& session) {
+  if (!session.Game().MusicOff) session.Sounds().PlaySound("level1.ogg", true);
 }
 
 // The computer begins two times in three.
-void ChooseWhoBegins() {
-  const std::string& name = Game().Opponent.FirstName;
-  if (RandomBetween(0, 2) != 0) {
-    ShowMessage("Hey, game has now started. It is " + name + "'s turn to start the fight!");
-    return ComputerTurn();
+void ChooseWhoBegins(GameSession& session) {
+  const std::string& name = session.Game().Opponent.FirstName;
+  if (session.RandomBetween(0, 2) != 0) {
+    session.ShowMessage("Hey, game has now started. It is " + name + "'s turn to start the fight!");
+    return ComputerTurn(session);
   }
-  ShowMessage("hey! game has now started. your turn to try give " + name + " a good whippin'!");
-  Game().PlayerTurn = true;
+  session.ShowMessage("hey! game has now started. your turn to try give " + name + " a good whippin'!");
+  session.Game().PlayerTurn = true;
 }
 
 // A failing step must not keep the player from the game: it is skipped and the next one runs.
-constexpr void (*kStartSteps[])() = {
+constexpr void (*kStartSteps[])(GameSession&) = {
     StartTheMachine, HumUnderTheGame,  MachineRemark,    SilenceTheRest, ForgetLastGame, NameTheComputer,
     LogComputerName, OfferPowerWeapon, AnnounceComputer, SetStartValues, StartMusic,     ChooseWhoBegins,
 };
 
 }  // namespace
 
-void StartOfflineGame() {
-  LogEvent(std::string("Offline game started on ") + LevelName(Game().Difficulty) + " difficulty!");
+void StartOfflineGame(GameSession& session) {
+  LogEvent(session,
+           std::string("Offline game started on ") + LevelName(session.Game().Difficulty) + " difficulty!");
   for (const auto step : kStartSteps) {
     try {
-      step();
+      step(session);
     } catch (const RuntimeError&) {
       // Ignored on purpose: see kStartSteps.
     }

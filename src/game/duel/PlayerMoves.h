@@ -1,18 +1,19 @@
 #pragma once
-// The local player's moves, the health check every change of the player's health ends in, and
-// the two ends of a duel.
+// The local player's moves and switches, and the health check every change of the player's
+// health ends in.
 
 namespace gv {
 
-void FirePlayerGun();
-void LashPlayerWhip();
-void LoadPlayerGun();
-void ShowPlayerStatus();
-void RestorePlayerHealth();
-void ThrowPlayerBomb();
-void CheckPlayerHealth();
+class GameSession;
 
-void PlayerWins();
-void PlayerLoses();
+void FirePlayerGun(GameSession& session);
+void LashPlayerWhip(GameSession& session);
+void LoadPlayerGun(GameSession& session);
+void ShowPlayerStatus(GameSession& session);
+void RestorePlayerHealth(GameSession& session);
+void ThrowPlayerBomb(GameSession& session);
+void CheckPlayerHealth(GameSession& session);
+void ToggleMusic(GameSession& session);
+void ToggleScreams(GameSession& session);
 
 }  // namespace gv

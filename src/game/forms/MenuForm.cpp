@@ -1,50 +1,45 @@
 // The game menu: online, offline or leave.
-#include "game/session/Shutdown.h"
-#include "game/session/MainWindow.h"
-#include "game/session/Services.h"
+#include "game/GameSession.h"
 #include "game/forms/GameForms.h"
 #include "game/online/OnlineGame.h"
+#include "game/session/MainWindow.h"
+#include "game/session/Shutdown.h"
 
 namespace gv {
 
 namespace {
 
-Control Button(const char* name, const char* caption, void (*onClick)()) {
-  Control button;
-  button.name = name;
-  button.kind = ControlKind::Button;
-  button.caption = caption;
-  button.onClick = onClick;
-  return button;
+Control Button(GameSession& session, const char* name, const char* caption, void (*onClick)(GameSession&)) {
+  return MakeControl(name, ControlKind::Button, caption, [&session, onClick] { onClick(session); });
 }
 
-void OnGame_Click() {
-  HideForm(Forms().GameOptions);
-  Gorvane().Show();
-  ShowOnlineMenu();
+void OnGame_Click(GameSession& session) {
+  HideForm(session, session.Forms().GameOptions);
+  session.Window().Show();
+  ShowOnlineMenu(session);
 }
 
-void OffGame_Click() {
-  HideForm(Forms().GameOptions);
-  ShowForm(Forms().Difficulty);
+void OffGame_Click(GameSession& session) {
+  HideForm(session, session.Forms().GameOptions);
+  ShowForm(session, session.Forms().Difficulty);
 }
 
 // Closing the menu is leaving the program.
-void ExGame_Click() {
-  UnloadForm(Forms().GameOptions);
+void ExGame_Click(GameSession& session) {
+  UnloadForm(session, session.Forms().GameOptions);
 }
 
 }  // namespace
 
-Form MakeGameOptionsForm() {
+Form MakeGameOptionsForm(GameSession& session) {
   Form form{"GameOptions", "Menu"};
   form.controls = {
-      Button("OnGame", "Play o&nline", OnGame_Click),
-      Button("OffGame", "Play o&ffline", OffGame_Click),
-      Button("ExGame", "E&xit", ExGame_Click),
+      Button(session, "OnGame", "Play o&nline", OnGame_Click),
+      Button(session, "OffGame", "Play o&ffline", OffGame_Click),
+      Button(session, "ExGame", "E&xit", ExGame_Click),
   };
-  form.onLoad = [] { Gorvane().Hide(); };
-  form.onUnload = ExitProgram;
+  form.onLoad = [&session] { session.Window().Hide(); };
+  form.onUnload = [&session] { ExitProgram(session); };
   return form;
 }
 

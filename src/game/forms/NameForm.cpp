@@ -1,14 +1,12 @@
 // The name window: the player types a name and picks a gender before the first game.
 #include <utility>
 
-#include "game/session/GameState.h"
-#include "game/session/MainWindow.h"
-#include "game/session/Services.h"
-#include "game/session/EventLog.h"
+#include "game/GameSession.h"
 #include "game/forms/GameForms.h"
 #include "game/names/NameEntry.h"
-#include "rules/NameTables.h"
 #include "game/names/NameText.h"
+#include "game/session/EventLog.h"
+#include "game/session/MainWindow.h"
 
 namespace gv {
 
@@ -24,70 +22,71 @@ std::string TrimSpaces(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-void RandomiseEmptyName() {
-  const CombatantRecord& player = Game().Player;
-  RandomName(Game().Player);
+void RandomiseEmptyName(GameSession& session) {
+  const CombatantRecord& player = session.Game().Player;
+  RandomName(session, session.Game().Player);
   const std::string gender = GenderWord(player.IsFemale);
-  ShowMessage("your full name: " + player.FullName + ". your gender is " + gender + ".");
-  LogEvent("your name was randomised as " + player.FullName + ". Your gender is set to " + gender + ".");
-  CompleteStartup();
+  session.ShowMessage("your full name: " + player.FullName + ". your gender is " + gender + ".");
+  LogEvent(session,
+           "your name was randomised as " + player.FullName + ". Your gender is set to " + gender + ".");
+  CompleteStartup(session);
 }
 
-void PunishMissingSurname() {
-  const CombatantRecord& player = Game().Player;
-  ShowMessage(kSurnamePunishment);
-  RandomName(Game().Player);
+void PunishMissingSurname(GameSession& session) {
+  const CombatantRecord& player = session.Game().Player;
+  session.ShowMessage(kSurnamePunishment);
+  RandomName(session, session.Game().Player);
   const std::string gender = GenderWord(player.IsFemale);
-  ShowMessage("your full name: " + player.FullName + ". your character is " + gender + ".");
-  LogEvent("Oops! No surname entered! Punishments required! Your name is " + player.FullName +
-           ", and your gender is " + gender + ".");
-  CompleteStartup();
+  session.ShowMessage("your full name: " + player.FullName + ". your character is " + gender + ".");
+  LogEvent(session, "Oops! No surname entered! Punishments required! Your name is " + player.FullName +
+                        ", and your gender is " + gender + ".");
+  CompleteStartup(session);
 }
 
-void Form_Load() {
-  Gorvane().Hide();
-  ToggleLog();
-  LogEvent("Program loaded! Game about to start!");
-  auto& genders = Forms().PlayerInfo["GenderBox"].items;
+void Form_Load(GameSession& session) {
+  session.Window().Hide();
+  ToggleLog(session);
+  LogEvent(session, "Program loaded! Game about to start!");
+  auto& genders = session.Forms().PlayerInfo["GenderBox"].items;
   genders.push_back("Male");
   genders.push_back("Female");
 }
 
-void Submit_Click() {
-  Form& form = Forms().PlayerInfo;
-  HideForm(form);
+void Submit_Click(GameSession& session) {
+  Form& form = session.Forms().PlayerInfo;
+  HideForm(session, form);
   const std::string name = TrimSpaces(form["NameBox"].text);
   form["NameBox"].text = name;
-  if (name.empty()) return RandomiseEmptyName();
-  if (name.find(' ') == std::string::npos) return PunishMissingSurname();
+  if (name.empty()) return RandomiseEmptyName(session);
+  if (name.find(' ') == std::string::npos) return PunishMissingSurname(session);
 
-  SetPlayerName(name);
+  SetPlayerName(session, name);
   const int chosen = form["GenderBox"].listIndex;
   if (chosen != 0 && chosen != 1) {
-    ShowMessage("Please choose a gender.", "Alert", MsgButtons::Ok, MsgIcon::Information);
-    return AskGender();
+    session.ShowMessage("Please choose a gender.", "Alert", MsgButtons::Ok, MsgIcon::Information);
+    return AskGender(session);
   }
-  Game().Player.IsFemale = chosen == 1;
+  session.Game().Player.IsFemale = chosen == 1;
   const std::string gender = GenderWord(chosen == 1);
-  LogEvent("You entered your name as " + name + " and set your gender to " + gender + ".");
-  ShowMessage("You have your name set to " + name + " and your gender set to " + gender + "!");
-  CompleteStartup();
+  LogEvent(session, "You entered your name as " + name + " and set your gender to " + gender + ".");
+  session.ShowMessage("You have your name set to " + name + " and your gender set to " + gender + "!");
+  CompleteStartup(session);
 }
 
-void Ccl_Click() {
-  UnloadForm(Forms().PlayerInfo);
+void Ccl_Click(GameSession& session) {
+  UnloadForm(session, session.Forms().PlayerInfo);
 }
 
 // Exit and closing the window both come here: the program ends at once, with nothing saved.
-void Form_Unload() {
-  Svc().system->EndProcess(0);
+void Form_Unload(GameSession& session) {
+  session.Svc().system->EndProcess(0);
 }
 
 struct ControlRow {
   const char* name;
   ControlKind kind;
   const char* caption;
-  void (*onClick)();
+  void (*onClick)(GameSession&);
 };
 
 constexpr ControlRow kControls[] = {
@@ -101,18 +100,15 @@ constexpr ControlRow kControls[] = {
 
 }  // namespace
 
-Form MakePlayerInfoForm() {
+Form MakePlayerInfoForm(GameSession& session) {
   Form form{"PlayerInfo", "Name and Gender:"};
   for (const ControlRow& row : kControls) {
-    Control control;
-    control.name = row.name;
-    control.kind = row.kind;
-    control.caption = row.caption;
-    if (row.onClick) control.onClick = row.onClick;
-    form.controls.push_back(std::move(control));
+    std::function<void()> onClick;
+    if (row.onClick) onClick = [&session, handler = row.onClick] { handler(session); };
+    form.controls.push_back(MakeControl(row.name, row.kind, row.caption, std::move(onClick)));
   }
-  form.onLoad = Form_Load;
-  form.onUnload = Form_Unload;
+  form.onLoad = [&session] { Form_Load(session); };
+  form.onUnload = [&session] { Form_Unload(session); };
   return form;
 }
 

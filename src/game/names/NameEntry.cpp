@@ -3,13 +3,15 @@
 #include <fstream>
 #include <optional>
 
-#include "game/sound/GameSounds.h"
+#include "game/GameSession.h"
+#include "game/duel/ComputerRemarks.h"
+#include "game/forms/GameForms.h"
+#include "game/names/NameText.h"
 #include "game/session/GameState.h"
 #include "game/session/MainWindow.h"
-#include "game/session/Services.h"
-#include "game/forms/GameForms.h"
+#include "game/sound/GameSounds.h"
+#include "rules/NameCoding.h"
 #include "rules/NameTables.h"
-#include "game/names/NameText.h"
 
 namespace gv {
 
@@ -37,34 +39,34 @@ char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-void StartWithRandomName() {
-  CombatantRecord& player = Game().Player;
-  RandomName(player);
-  ShowMessage(
+void StartWithRandomName(GameSession& session) {
+  CombatantRecord& player = session.Game().Player;
+  RandomName(session, player);
+  session.ShowMessage(
       "Your name for this game: " + player.FullName + ". Your gender is " + GenderWord(player.IsFemale) + ".",
       "Starting game.", MsgButtons::Ok, MsgIcon::Information);
-  CompleteStartup();
+  CompleteStartup(session);
 }
 
-void StartWithSavedName(const std::string& line) {
+void StartWithSavedName(GameSession& session, const std::string& line) {
   const std::vector<std::string> parts = SplitAt(line, ':');
-  SetPlayerName(Decode(parts[0]));
+  SetPlayerName(session, Decode(parts[0]));
   const std::string gender = Decode(parts[1]);
   const char letter = gender.empty() ? '\0' : LowerAscii(gender.front());
-  if (letter != 'm' && letter != 'f') return AskGender();
+  if (letter != 'm' && letter != 'f') return AskGender(session);
 
-  CombatantRecord& player = Game().Player;
+  CombatantRecord& player = session.Game().Player;
   player.IsFemale = letter == 'f';
-  ShowMessage(
+  session.ShowMessage(
       "Your full name is " + player.FullName + ". Your gender is " + GenderWord(player.IsFemale) + ".",
       "Starting game.", MsgButtons::Ok, MsgIcon::Information);
-  CompleteStartup();
+  CompleteStartup(session);
 }
 
 }  // namespace
 
-std::filesystem::path NameFilePath() {
-  return std::filesystem::path(Svc().system->ProgramFolder()) / "mn.dat";
+std::filesystem::path NameFilePath(GameSession& session) {
+  return std::filesystem::path(session.Svc().system->ProgramFolder()) / "mn.dat";
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator) {
@@ -78,9 +80,9 @@ std::vector<std::string> SplitAt(const std::string& text, char separator) {
   return pieces;
 }
 
-void SetPlayerName(const std::string& fullName) {
+void SetPlayerName(GameSession& session, const std::string& fullName) {
   const std::vector<std::string> words = SplitAt(fullName, ' ');
-  CombatantRecord& player = Game().Player;
+  CombatantRecord& player = session.Game().Player;
   player.FullName = fullName;
   player.FirstName = words.front();
   player.Surname = words.back();
@@ -90,30 +92,37 @@ const char* GenderWord(bool isFemale) {
   return isFemale ? "female" : "male";
 }
 
-void StartupName() {
-  const std::optional<std::string> line = ReadFirstLine(NameFilePath());
-  if (!line || line->empty()) return ShowForm(Forms().PlayerInfo);
-  if (Decode(*line) == kRandomMarker) return StartWithRandomName();
-  if (line->find(':') == std::string::npos) return ShowForm(Forms().PlayerInfo);
-  StartWithSavedName(*line);
+void RandomName(GameSession& session, CombatantRecord& record) {
+  RandomName(*session.Svc().random, session.Names(), record);
 }
 
-void CompleteStartup() {
-  HideForm(Forms().PlayerInfo);
-  Gorvane().Show();
-  AudioSetup();
-  LoadAllSounds();
-  Game().GameRunning = false;
-  Gorvane().Hide();
-  ShowForm(Forms().GameOptions);
+void StartupName(GameSession& session) {
+  const std::optional<std::string> line = ReadFirstLine(NameFilePath(session));
+  if (!line || line->empty()) return ShowForm(session, session.Forms().PlayerInfo);
+  if (Decode(*line) == kRandomMarker) return StartWithRandomName(session);
+  if (line->find(':') == std::string::npos) return ShowForm(session, session.Forms().PlayerInfo);
+  StartWithSavedName(session, *line);
 }
 
-void AskGender() {
-  Form& form = Forms().PlayerInfo;
-  LoadForm(form);
-  form["NameBox"].text = Game().Player.FullName;
+void CompleteStartup(GameSession& session) {
+  HideForm(session, session.Forms().PlayerInfo);
+  session.Window().Show();
+  session.Sounds().AudioSetup();
+  session.Window().SetCaption("Gorvane!");
+  ComputerRemark(session, RemarkSituation::SoundsLoaded);
+  session.Sounds().LoadAllSounds();
+  session.Game().GameRunning = false;
+  session.Window().Hide();
+  ShowForm(session, session.Forms().GameOptions);
+}
+
+void AskGender(GameSession& session) {
+  Form& form = session.Forms().PlayerInfo;
+  LoadForm(session, form);
+  form["NameBox"].text = session.Game().Player.FullName;
   form["NameBox"].locked = true;
-  ShowForm(form);
+  if (form.visible) return session.Svc().shell->FormChanged(form);
+  ShowForm(session, form);
 }
 
 }  // namespace gv

@@ -4,18 +4,13 @@
 
 namespace gv {
 
-void StartupName();
-void CompleteStartup();
-void AskGender();
-// Ctrl+S and Ctrl+R during the player's turn.
-void SaveName(const std::string& fullName, const std::string& genderLetter);
-void AlwaysRandomise();
+class GameSession;
 
-// The reversible coding of mn.dat, on bytes.
-std::string ReverseText(const std::string& text);
-std::string MirrorLetters(const std::string& text);
-std::string ShiftCodes(const std::string& text, int n);
-std::string Encode(const std::string& text);
-std::string Decode(const std::string& text);
+void StartupName(GameSession& session);
+void CompleteStartup(GameSession& session);
+void AskGender(GameSession& session);
+// Ctrl+S and Ctrl+R during the player's turn.
+void SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter);
+void AlwaysRandomise(GameSession& session);
 
 }  // namespace gv

@@ -1,9 +1,11 @@
 // Ctrl+S and Ctrl+R: the two hidden keys that rewrite mn.dat. Neither says anything but a log line.
 #include <fstream>
 
-#include "game/session/EventLog.h"
+#include "game/GameSession.h"
 #include "game/names/NameEntry.h"
 #include "game/names/NameText.h"
+#include "game/session/EventLog.h"
+#include "rules/NameCoding.h"
 
 namespace gv {
 
@@ -11,8 +13,7 @@ namespace {
 
 // Writes the file beside the old one and swaps it in, so a failed or interrupted write leaves the
 // previous name in place. A failure is not reported: the player simply keeps the old setting.
-void WriteNameFile(const std::string& line) {
-  const std::filesystem::path path = NameFilePath();
+void WriteNameFile(const std::filesystem::path& path, const std::string& line) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -26,14 +27,14 @@ void WriteNameFile(const std::string& line) {
 
 }  // namespace
 
-void SaveName(const std::string& fullName, const std::string& genderLetter) {
-  LogEvent("You saved your name.");
-  WriteNameFile(Encode(fullName) + ":" + Encode(genderLetter));
+void SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter) {
+  LogEvent(session, "You saved your name.");
+  WriteNameFile(NameFilePath(session), Encode(fullName) + ":" + Encode(genderLetter));
 }
 
-void AlwaysRandomise() {
-  LogEvent("You chose to always randomise.");
-  WriteNameFile(Encode(kRandomMarker));
+void AlwaysRandomise(GameSession& session) {
+  LogEvent(session, "You chose to always randomise.");
+  WriteNameFile(NameFilePath(session), Encode(kRandomMarker));
 }
 
 }  // namespace gv

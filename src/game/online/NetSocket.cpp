@@ -8,8 +8,7 @@ namespace gv {
 // fails as it does on any closed socket.
 void CNetSocket::SendData(const std::string& /*data*/) {
   if (state_ != sckConnected) {
-    throw RuntimeError(40006, "Wrong protocol or connection state for the requested transaction or request",
-                       "CNetSocket.SendData");
+    throw RuntimeError(kErrWrongProtocolOrConnectionState, "CNetSocket.SendData");
   }
 }
 

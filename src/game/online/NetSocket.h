@@ -1,5 +1,5 @@
 #pragma once
-// The socket object of the main window.
+// The game session's socket.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +20,10 @@ enum SocketState : int32_t {
 
 class CNetSocket {
  public:
+  CNetSocket() = default;
+  CNetSocket(const CNetSocket&) = delete;
+  CNetSocket& operator=(const CNetSocket&) = delete;
+
   SocketState State() const { return state_; }
   // Raises run-time error 40006 unless connected.
   void SendData(const std::string& data);

@@ -4,15 +4,17 @@
 
 namespace gv {
 
+class GameSession;
+
 // Sends one protocol message to the peer (raises a run-time error when the peer is gone).
-void SendToPeer(const std::string& message);
+void SendToPeer(GameSession& session, const std::string& message);
 // The fall-back to offline play after an error in an online-sensitive routine.
-void ForcedDisconnection();
+void ForcedDisconnection(GameSession& session);
 // "Play online" from the game menu.
-void ShowOnlineMenu();
+void ShowOnlineMenu(GameSession& session);
 // Key 6 in an online game: hide the main window and open the chat form.
-void OpenChat();
+void OpenChat(GameSession& session);
 // Key 8: the sound taunt form.
-void OpenSoundTaunts();
+void OpenSoundTaunts(GameSession& session);
 
 }  // namespace gv

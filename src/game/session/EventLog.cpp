@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "game/GameSession.h"
 #include "game/session/GameState.h"
-#include "game/session/Services.h"
 
 namespace gv {
 
@@ -32,17 +32,17 @@ std::string LogTimestamp(const LocalTime& time) {
          TwoDigits(time.minute) + ":" + TwoDigits(time.second) + (time.hour < 12 ? " AM" : " PM") + ", ";
 }
 
-void LogEvent(const std::string& text) {
-  if (!Game().LogEnabled) return;
-  Game().GameLog += LogTimestamp(Svc().system->Now()) + text + kLineEnd;
+void LogEvent(GameSession& session, const std::string& text) {
+  if (!session.Game().LogEnabled) return;
+  session.Game().GameLog += LogTimestamp(session.Svc().system->Now()) + text + kLineEnd;
 }
 
-void ToggleLog() {
-  Game().LogEnabled = !Game().LogEnabled;
+void ToggleLog(GameSession& session) {
+  session.Game().LogEnabled = !session.Game().LogEnabled;
 }
 
-void WriteStats() {
-  GameState& game = Game();
+void WriteStats(GameSession& session) {
+  GameState& game = session.Game();
   if (!game.LogEnabled) return;
   const std::string doubled = "\r\n\r\n";
   for (auto at = game.GameLog.find(doubled); at != std::string::npos; at = game.GameLog.find(doubled, at)) {
@@ -50,7 +50,7 @@ void WriteStats() {
   }
   // A file that cannot be written loses this run's block but never stops the exit; say so where
   // the player can still read it.
-  const std::string path = Svc().system->ProgramFolder() + "/stats.txt";
+  const std::string path = session.Svc().system->ProgramFolder() + "/stats.txt";
   std::ofstream stats(path, std::ios::binary | std::ios::app);
   stats << game.GameLog << kLineEnd;
   stats.close();

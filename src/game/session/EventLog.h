@@ -6,11 +6,13 @@
 
 namespace gv {
 
+class GameSession;
+
 // Appends one time-stamped line to the game log while logging is on.
-void LogEvent(const std::string& text);
-void ToggleLog();
+void LogEvent(GameSession& session, const std::string& text);
+void ToggleLog(GameSession& session);
 // Appends the game log to stats.txt in the program's folder while logging is on.
-void WriteStats();
+void WriteStats(GameSession& session);
 
 // "On Saturday, December 5, 2026, at 09:11:34 PM, " for the given moment.
 std::string LogTimestamp(const LocalTime& time);

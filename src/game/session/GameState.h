@@ -1,24 +1,14 @@
 #pragma once
-// The one record of the running game, read and written directly by every module: one duel at a
-// time, one local player and one opponent (the computer or a remote player).
+// The record of the running game: one duel at a time, one local player and one opponent (the
+// computer or a remote player). Its session owns it.
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace gv {
+#include "rules/CombatantRecord.h"
+#include "rules/Difficulty.h"
 
-struct CombatantRecord {
-  int32_t Points = 0;
-  int32_t Health = 0;   // percent; 0 or less is dead
-  int32_t Bullets = 0;  // -1 is unlimited
-  int32_t Bombs = 0;
-  std::string FullName;
-  std::string FirstName;  // the opponent's is the name used in every message
-  std::string Surname;
-  bool IsFemale = false;
-  bool GunLoaded = false;
-  int32_t Restores = 0;  // -1 is unlimited
-};
+namespace gv {
 
 struct BonusTallyRecord {
   int32_t PlayerHealth = 0;
@@ -34,7 +24,7 @@ struct BonusTallyRecord {
 struct GameState {
   CombatantRecord Player;
   CombatantRecord Opponent;
-  int32_t Difficulty = 0;  // 1 Coward to 6 Impossible; 0 online
+  gv::Difficulty Difficulty = gv::Difficulty::Online;
   bool PlayerTurn = false;
   bool CheatPromptActive = false;
   std::string CheatInput;
@@ -51,16 +41,17 @@ struct GameState {
   int32_t ChargeTicks = 0;
   int32_t RunTicks = 0;
   bool NeverMiss = false;
+  // Which of the opponent's low-health warnings have sounded; the program starts with neither, a
+  // new game does not forget them.
+  bool Health30Warned = false;
+  bool Health15Warned = false;
+  // The exit routine is running: a second request to leave waits for it.
+  bool Exiting = false;
   // The bonus round's own state.
   bool BonusActive = false;
   int32_t BonusNoteIndex = 0;
   std::array<bool, 14> BonusMarks{};  // 1 to 13 are used
   BonusTallyRecord BonusTally;
 };
-
-GameState& Game();
-
-// The level names, 1 to 6, as the log writes them.
-const char* LevelName(int32_t difficulty);
 
 }  // namespace gv

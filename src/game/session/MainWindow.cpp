@@ -3,32 +3,27 @@
 #include <algorithm>
 #include <cctype>
 
-#include "game/sound/GameSounds.h"
-#include "game/session/Shutdown.h"
-#include "game/session/GameState.h"
-#include "game/session/KeyMap.h"
-#include "game/duel/PlayerMoves.h"
-#include "rules/RuntimeError.h"
-#include "game/session/Services.h"
-#include "game/session/EventLog.h"
-#include "game/names/NameEntry.h"
-#include "rules/NameTables.h"
-#include "game/online/OnlineGame.h"
-#include "game/duel/ComputerRemarks.h"
+#include "game/GameSession.h"
 #include "game/duel/ComputerOpponent.h"
-#include "platform/VirtualKeys.h"
+#include "game/duel/ComputerRemarks.h"
+#include "game/duel/PlayerMoves.h"
+#include "game/names/NameEntry.h"
+#include "game/online/NetSocket.h"
+#include "game/online/OnlineGame.h"
+#include "game/session/EventLog.h"
+#include "game/session/Shutdown.h"
+#include "game/sound/GameSounds.h"
 #include "game/special/BonusRound.h"
 #include "game/special/CheatPrompt.h"
 #include "game/special/Superweapon.h"
+#include "platform/UkKeyboard.h"
+#include "platform/VirtualKeys.h"
+#include "rules/NameTables.h"
+#include "rules/RuntimeError.h"
 
 namespace gv {
 
 namespace {
-
-std::unique_ptr<MainWindow>& Current() {
-  static std::unique_ptr<MainWindow> window;
-  return window;
-}
 
 constexpr int kAnyShift = -1;
 
@@ -36,43 +31,49 @@ constexpr int kAnyShift = -1;
 struct KeyRow {
   int key;
   int shift;
-  bool (*condition)();
-  void (*action)();
+  bool (*condition)(GameSession&);
+  void (*action)(GameSession&);
 };
 
-bool Always() {
+bool Always(GameSession&) {
   return true;
 }
-bool Offline() {
-  return !Game().OnlineGame;
+bool Offline(GameSession& session) {
+  return !session.Game().OnlineGame;
 }
-bool OfflineAndReady() {
-  return !Game().OnlineGame && Game().SuperweaponReady;
+bool OfflineAndReady(GameSession& session) {
+  return !session.Game().OnlineGame && session.Game().SuperweaponReady;
 }
-bool Online() {
-  return Game().OnlineGame;
+bool Online(GameSession& session) {
+  return session.Game().OnlineGame;
 }
-bool OnlineAndRunning() {
-  return Game().OnlineGame && Game().GameRunning;
+bool OnlineAndRunning(GameSession& session) {
+  return session.Game().OnlineGame && session.Game().GameRunning;
 }
-bool Running() {
-  return Game().GameRunning;
+bool Running(GameSession& session) {
+  return session.Game().GameRunning;
 }
-bool NotesLive() {
-  return Gorvane().NoteTimer->Enabled() && Game().BonusActive;
+bool NotesLive(GameSession& session) {
+  return session.Window().NoteTimer->Enabled() && session.Game().BonusActive;
 }
 
-void SaveCurrentName() {
-  SaveName(Game().Player.FullName, Game().Player.IsFemale ? "f" : "m");
+void SaveCurrentName(GameSession& session) {
+  SaveName(session, session.Game().Player.FullName, session.Game().Player.IsFemale ? "f" : "m");
 }
-void NextNote() {
-  SelectBonusNote(Game().BonusNoteIndex + 1);
+void NextNote(GameSession& session) {
+  SelectBonusNote(session, session.Game().BonusNoteIndex + 1);
 }
-void PreviousNote() {
-  SelectBonusNote(Game().BonusNoteIndex - 1);
+void PreviousNote(GameSession& session) {
+  SelectBonusNote(session, session.Game().BonusNoteIndex - 1);
 }
-void MarkNote() {
-  ToggleBonusMark(Game().BonusNoteIndex);
+void MusicQuieter(GameSession& session) {
+  session.Sounds().MusicQuieter();
+}
+void MusicLouder(GameSession& session) {
+  session.Sounds().MusicLouder();
+}
+void MarkNote(GameSession& session) {
+  ToggleBonusMark(session, session.Game().BonusNoteIndex);
 }
 
 // Rows 2 to 13: tested only when it is the player's turn as the key arrives.
@@ -106,65 +107,41 @@ constexpr KeyRow kAlwaysRows[] = {
 };
 
 template <size_t N>
-void RunRows(const KeyRow (&rows)[N], int keyCode, int shift) {
+void RunRows(GameSession& session, const KeyRow (&rows)[N], int keyCode, int shift) {
   for (const KeyRow& row : rows) {
     if (row.key != keyCode) continue;
     if (row.shift != kAnyShift && row.shift != shift) continue;
-    if (row.condition()) row.action();
+    if (row.condition(session)) row.action(session);
   }
 }
 
 // Row 17: the cheat prompt's keys.
-void CheatPromptKey(int keyCode, int shift) {
-  if (keyCode == kVkBackspace) return CheatBackspace();
-  if (keyCode == kVkEnter) return ExecuteCheat();
-  if (keyCode == kVkEscape) return CloseCheatPrompt(true);
-  if (const auto character = CheatCharacter(keyCode, shift)) CheatType(*character);
+void CheatPromptKey(GameSession& session, int keyCode, int shift) {
+  if (keyCode == kVkBackspace) return CheatBackspace(session);
+  if (keyCode == kVkEnter) return ExecuteCheat(session);
+  if (keyCode == kVkEscape) return CloseCheatPrompt(session, true);
+  if (const auto character = CheatCharacter(keyCode, shift)) CheatType(session, *character);
 }
-
-struct TypingKey {
-  int key;
-  const char* plain;
-  const char* shifted;
-};
-
-constexpr TypingKey kTypingKeys[] = {
-    {'0', "0", ")"}, {'1', "1", "!"},        {'2', "2", "\""}, {'3', "3", "\xC2\xA3"}, {'4', "4", "$"},
-    {'5', "5", "%"}, {'6', "6", "^"},        {'7', "7", "&"},  {'8', "8", "*"},        {'9', "9", "("},
-    {' ', " ", " "}, {189, "-", "_"},        {190, ".", ">"},  {188, ",", "<"},        {191, "/", "?"},
-    {186, ";", ":"}, {192, "'", "@"},        {219, "[", "{"},  {221, "]", "}"},        {222, "#", "~"},
-    {187, "=", "+"}, {223, "`", "\xC2\xAC"}, {220, "\\", "|"},
-};
 
 }  // namespace
 
-std::optional<std::string> CheatCharacter(int keyCode, int shift) {
-  if (keyCode >= 'A' && keyCode <= 'Z') return std::string(1, static_cast<char>(std::tolower(keyCode)));
-  for (const TypingKey& typing : kTypingKeys) {
-    if (typing.key == keyCode) return shift == kShift ? typing.shifted : typing.plain;
-  }
-  return std::nullopt;
-}
-
-MainWindow::MainWindow()
-    : WCTimer(Svc().loop->CreateTimer(WCTimer_Timer)),
-      WRTimer(Svc().loop->CreateTimer(WRTimer_Timer)),
-      SuspenseTimer(Svc().loop->CreateTimer(SuspenseTimer_Timer)),
-      NoteTimer(Svc().loop->CreateTimer(NoteTimer_Timer)) {}
-
-AudioPlayer& MainWindow::Audio() {
-  if (!audio_) audio_ = std::make_unique<AudioPlayer>(*Svc().audio, Svc().midi, Svc().beeper);
-  return *audio_;
-}
+MainWindow::MainWindow(GameSession& session)
+    : WCTimer(session.Svc().loop->CreateTimer(session.AtBoundary([&session] { WCTimer_Timer(session); }))),
+      WRTimer(session.Svc().loop->CreateTimer(session.AtBoundary([&session] { WRTimer_Timer(session); }))),
+      SuspenseTimer(
+          session.Svc().loop->CreateTimer(session.AtBoundary([&session] { SuspenseTimer_Timer(session); }))),
+      NoteTimer(
+          session.Svc().loop->CreateTimer(session.AtBoundary([&session] { NoteTimer_Timer(session); }))),
+      session_(session) {}
 
 void MainWindow::Show() {
-  Svc().shell->SetMainWindowVisible(true);
+  session_.Svc().shell->SetMainWindowVisible(true);
 }
 void MainWindow::Hide() {
-  Svc().shell->SetMainWindowVisible(false);
+  session_.Svc().shell->SetMainWindowVisible(false);
 }
 void MainWindow::SetCaption(const std::string& caption) {
-  Svc().shell->SetMainWindowCaption(caption);
+  session_.Svc().shell->SetMainWindowCaption(caption);
 }
 
 namespace {
@@ -179,82 +156,70 @@ std::string BaseName(std::string name) {
   return name;
 }
 
-void RefuseSecondInstance() {
-  ShowMessage(std::string("please note: there is already a copy of ") + kAppTitle +
-                  " running on your system.\r\nplease close that down before opening this.",
-              "cannot run", MsgButtons::Ok, MsgIcon::Information);
-  Svc().system->EndProcess(0);
+void RefuseSecondInstance(GameSession& session) {
+  session.ShowMessage(std::string("please note: there is already a copy of ") + kAppTitle +
+                          " running on your system.\r\nplease close that down before opening this.",
+                      "cannot run", MsgButtons::Ok, MsgIcon::Information);
+  session.Svc().system->EndProcess(0);
 }
 
-void RefuseWrongName() {
-  ShowMessage(std::string("please note! application must be called ") + kAppTitle + ".exe to run.");
-  Svc().system->EndProcess(0);
+void RefuseWrongName(GameSession& session) {
+  session.ShowMessage(std::string("please note! application must be called ") + kAppTitle + ".exe to run.");
+  session.Svc().system->EndProcess(0);
 }
 
-void StartUp(MainWindow& window) {
-  HourOfDayRemark();
-  ComputerRemark(kRemarkProgramStart);
-  Svc().system->ChangeToProgramFolder();
-  if (Svc().system->AnotherInstanceRunning()) RefuseSecondInstance();
-  if (BaseName(Svc().system->ExecutableName()) != BaseName(kAppTitle)) RefuseWrongName();
-  Svc().system->CreateMutex("GVGame");
+void StartUp(GameSession& session, MainWindow& window) {
+  HourOfDayRemark(session);
+  ComputerRemark(session, RemarkSituation::ProgramStart);
+  session.Svc().system->ChangeToProgramFolder();
+  if (session.Svc().system->AnotherInstanceRunning()) RefuseSecondInstance(session);
+  if (BaseName(session.Svc().system->ExecutableName()) != BaseName(kAppTitle)) RefuseWrongName(session);
+  session.Svc().system->CreateMutex("GVGame");
   window.Show();
   window.WCTimer->SetInterval(1000);
   window.WRTimer->SetInterval(60000);
   window.WCTimer->SetEnabled(false);
   window.WRTimer->SetEnabled(false);
-  window.TCP = CNetSocket{};
-  LoadNameTables();
-  StartupName();
+  session.Socket().CloseSck();
+  session.Names() = LoadNameTables(session.Svc().system->ResourceFolder());
+  StartupName(session);
 }
 
 }  // namespace
 
 void MainWindow::Form_Load() {
   try {
-    StartUp(*this);
+    StartUp(session_, *this);
   } catch (const std::exception& error) {
-    ShowMessage(error.what());
-    Svc().system->EndProcess(1);
+    session_.ShowMessage(error.what());
+    session_.Svc().system->EndProcess(1);
   }
 }
 
 void MainWindow::Form_KeyDown(int keyCode, int shift) {
-  RunRows({{kVkBackspace, kAnyShift, Always, ToggleLog}}, keyCode, shift);
-  if (Game().PlayerTurn) {
-    RunRows(kPlayerTurnRows, keyCode, shift);
+  GameSession& session = session_;
+  RunRows(session, {{kVkBackspace, kAnyShift, Always, ToggleLog}}, keyCode, shift);
+  if (session.Game().PlayerTurn) {
+    RunRows(session, kPlayerTurnRows, keyCode, shift);
   } else {
-    RunRows(kOtherTurnRows, keyCode, shift);
+    RunRows(session, kOtherTurnRows, keyCode, shift);
   }
-  RunRows({{'6', kAnyShift, OnlineAndRunning, OpenChat}}, keyCode, shift);
-  if (Game().CheatPromptActive) CheatPromptKey(keyCode, shift);
-  RunRows(kAlwaysRows, keyCode, shift);
+  RunRows(session, {{'6', kAnyShift, OnlineAndRunning, OpenChat}}, keyCode, shift);
+  if (session.Game().CheatPromptActive) CheatPromptKey(session, keyCode, shift);
+  RunRows(session, kAlwaysRows, keyCode, shift);
 }
 
 void MainWindow::Form_Unload() {
+  GameSession& session = session_;
+  if (session.Game().Exiting) return;  // the exit already runs
   try {
-    if (Game().OnlineGame && Game().GameRunning) SendToPeer("disconnect");
-    StopSound("computerrun.ogg");
-    if (!Game().OnlineGame) PlaySound("computerstop.ogg");
-    ExitProgram();
+    if (session.Game().OnlineGame && session.Game().GameRunning) SendToPeer(session, "disconnect");
+    session.Sounds().StopSound("computerrun.ogg");
+    if (!session.Game().OnlineGame) session.Sounds().PlaySound("computerstop.ogg");
+    ExitProgram(session);
   } catch (const RuntimeError&) {
-    ForcedDisconnection();
+    ForcedDisconnection(session);
   }
-}
-
-MainWindow& Gorvane() {
-  if (!Current()) CreateMainWindow();
-  return *Current();
-}
-
-void CreateMainWindow() {
-  Current() = std::make_unique<MainWindow>();
-  Svc().shell->SetKeyHandler([](int keyCode, int shift) { Gorvane().Form_KeyDown(keyCode, shift); });
-  Svc().shell->SetCloseHandler([] { Gorvane().Form_Unload(); });
-}
-
-void DestroyMainWindow() {
-  Current().reset();
 }
 
 }  // namespace gv

@@ -2,9 +2,9 @@
 
 namespace gv {
 
+class GameSession;
+
 // The orderly way out that every exit ends in.
-void ExitProgram();
-// Sets up and starts an offline game at the chosen Difficulty.
-void StartOfflineGame();
+void ExitProgram(GameSession& session);
 
 }  // namespace gv

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "rules/RuntimeError.h"
-#include "game/session/Services.h"
 
 namespace gv {
 
@@ -22,7 +21,6 @@ constexpr uintmax_t kStreamThreshold = 174080;  // bytes: files this long or lon
 constexpr int32_t kStreamBuffer = 500;
 constexpr int32_t kOutputSampleRate = 44100;
 constexpr intptr_t kDesktopWindow = 0;  // there is no desktop window to own the output here
-constexpr int32_t kOverflowError = 6;
 
 // The beeper's scale: note 1 (C2) to 36; note 0 sounds as note 1, anything else past the scale
 // as the top note.
@@ -39,18 +37,13 @@ double FramesToSeconds(int32_t frames, int32_t rate) {
   return rate == 0 ? 0.0 : static_cast<double>(frames) / rate;
 }
 
-// Lets the loop run until the sound has stopped.
-void WaitWhilePlaying(AudioPlayer& player, int32_t handle) {
-  while (player.SoundIsPlaying(handle)) Svc().loop->Pump(true);
-}
-
 // A number stored into a 32-bit integer, as the game has always stored them: rounded to the nearest
 // integer with halves to the even neighbour (nearbyint under the default rounding mode), and an
 // overflow error when it does not fit.
 int32_t ToLong(double value) {
   const double rounded = std::nearbyint(value);
   if (!(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
-    throw RuntimeError(kOverflowError, "Overflow", "AudioPlayer");
+    throw RuntimeError(kErrOverflow, "AudioPlayer");
   }
   return static_cast<int32_t>(rounded);
 }
@@ -83,9 +76,13 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
 
 // The waits below block in the loop until something happens; a sound that ends by itself has to be
 // one of those things, or a wait for it would never wake.
-AudioPlayer::AudioPlayer(AudioLibrary& library, MidiOutput* midi, Beeper* beeper)
-    : library_(library), midi_(midi), beeper_(beeper) {
-  if (MessageLoop* loop = Svc().loop) library_.SetStopNotifier([loop] { loop->Wake(); });
+AudioPlayer::AudioPlayer(AudioLibrary& library, MidiOutput* midi, Beeper* beeper, MessageLoop& loop)
+    : library_(library), midi_(midi), beeper_(beeper), loop_(loop) {
+  library_.SetStopNotifier([&loop] { loop.Wake(); });
+}
+
+void AudioPlayer::WaitWhilePlaying(int32_t handle) {
+  WaitUntil(loop_, [&] { return !SoundIsPlaying(handle); });
 }
 
 bool AudioPlayer::SoundIsPlaying(int32_t SoundHandle) {
@@ -400,7 +397,7 @@ void AudioPlayer::PlaySplitString(const std::string& CommaSeparatedString, const
     library_.Sw_Play(handles[i]);
     if (i < last) handles[i + 1] = SoundOpenFile(pathOf(i + 1));
     if (i > 0) SoundClose(handles[i - 1]);
-    WaitWhilePlaying(*this, handles[i]);
+    WaitWhilePlaying(handles[i]);
   }
   SoundClose(handles[last]);
 }
@@ -408,7 +405,7 @@ void AudioPlayer::PlaySplitString(const std::string& CommaSeparatedString, const
 void AudioPlayer::SoundQuickLoad(const std::string& Filename) {
   const int32_t handle = SoundOpenFile(Filename);
   SoundPlay(handle, false);
-  WaitWhilePlaying(*this, handle);
+  WaitWhilePlaying(handle);
   SoundClose(handle);
 }
 

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "platform/AudioLibrary.h"
+#include "platform/MessageLoop.h"
 
 namespace gv {
 
 class AudioPlayer {
  public:
-  AudioPlayer(AudioLibrary& library, MidiOutput* midi, Beeper* beeper);
+  // Its waits run the loop until the sound ends.
+  AudioPlayer(AudioLibrary& library, MidiOutput* midi, Beeper* beeper, MessageLoop& loop);
 
   bool SoundIsPlaying(int32_t SoundHandle);
   int32_t DeviceCount();
@@ -76,12 +78,14 @@ class AudioPlayer {
   void SoundQuickLoad(const std::string& Filename);
 
  private:
+  void WaitWhilePlaying(int32_t handle);
   void LibraryOpen(int32_t DeviceIndex, intptr_t WindowHandle);
   void LibraryClose();
 
   AudioLibrary& library_;
   MidiOutput* midi_;
   Beeper* beeper_;
+  MessageLoop& loop_;
   int32_t OutputDeviceHandle = 0;
 };
 

@@ -8,19 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/session/GameState.h"
-#include "game/session/MainWindow.h"
-#include "game/duel/PlayerMoves.h"
-#include "game/session/Services.h"
-#include "game/session/EventLog.h"
-#include "game/duel/ComputerRemarks.h"
-#include "game/special/Superweapon.h"
-
 namespace gv {
 
 namespace {
-
 enum class Kind { Static, Stream };
+}  // namespace
 
 // One row of the sound table: a single sound, or a numbered set counted from 1. The members listed
 // in `otherKind` are of the other kind than the row's.
@@ -30,6 +22,8 @@ struct SoundRow {
   Kind kind;
   std::span<const int> otherKind = {};
 };
+
+namespace {
 
 // The two mixed sets: these screams are streamed though the rest of their set is held whole, and
 // these hits are held whole though the rest of theirs are streamed.
@@ -102,8 +96,8 @@ constexpr SoundRow kRowsAfterSpeech[] = {
     {"userweaponattack.ogg", 0, Kind::Stream},
 };
 
-constexpr int kLetters = 26;
-constexpr int kDigits = 10;
+constexpr int kLetters = GameSounds::kLetters;
+constexpr int kDigits = GameSounds::kDigits;
 constexpr int32_t kStreamBufferLength = 500;
 
 // What StopAllSounds silences, in its order, around the sets and the superweapon's charge.
@@ -134,33 +128,29 @@ constexpr int32_t kMusicFloor = -9000;
 constexpr int32_t kMusicCeiling = 0;
 constexpr int32_t kMusicStep = 200;
 
-struct SoundTable {
-  std::map<std::string, int32_t, std::less<>> byName;  // the pack sounds
-  std::array<int32_t, kLetters + 1> letters{};         // 1 to 26
-  std::array<int32_t, kDigits> digits{};
-  std::vector<int32_t> loadOrder;  // every handle, letters and digits included
-};
-
-SoundTable& Table() {
-  static SoundTable table;
-  return table;
-}
-
-AudioPlayer& Audio() {
-  return Gorvane().Audio();
-}
-
 bool IsListed(std::span<const int> members, int n) {
   return std::find(members.begin(), members.end(), n) != members.end();
 }
 
-void LoadPacked(const std::string& name, bool asStream) {
-  const int32_t handle = LoadPackedSound(name, asStream);
-  Table().byName[name] = handle;
-  Table().loadOrder.push_back(handle);
+}  // namespace
+
+GameSounds::GameSounds(const Services& services) : services_(services) {}
+
+AudioPlayer& GameSounds::Audio() {
+  if (!audio_) {
+    audio_ =
+        std::make_unique<AudioPlayer>(*services_.audio, services_.midi, services_.beeper, *services_.loop);
+  }
+  return *audio_;
 }
 
-void LoadRows(std::span<const SoundRow> rows) {
+void GameSounds::LoadPacked(const std::string& name, bool asStream) {
+  const int32_t handle = LoadPackedSound(name, asStream);
+  byName_[name] = handle;
+  loadOrder_.push_back(handle);
+}
+
+void GameSounds::LoadRows(std::span<const SoundRow> rows) {
   for (const SoundRow& row : rows) {
     const bool stream = row.kind == Kind::Stream;
     if (row.count == 0) {
@@ -173,110 +163,109 @@ void LoadRows(std::span<const SoundRow> rows) {
   }
 }
 
-int32_t LoadSpoken(const std::string& folder, const std::string& name) {
+int32_t GameSounds::LoadSpoken(const std::string& folder, const std::string& name) {
   const int32_t handle =
-      LoadSoundFile(Svc().system->ResourceFolder() + "\\speech\\" + folder + "\\" + name + ".ogg");
-  Table().loadOrder.push_back(handle);
+      LoadSoundFile(services_.system->ResourceFolder() + "\\speech\\" + folder + "\\" + name + ".ogg");
+  loadOrder_.push_back(handle);
   return handle;
 }
 
-void LoadLettersAndDigits() {
+void GameSounds::LoadLettersAndDigits() {
   for (int n = 1; n <= kLetters; ++n) {
-    Table().letters[n] = LoadSpoken("alphabet", std::string(1, static_cast<char>('a' - 1 + n)));
+    letters_[n] = LoadSpoken("alphabet", std::string(1, static_cast<char>('a' - 1 + n)));
   }
-  for (int d = 0; d < kDigits; ++d) Table().digits[d] = LoadSpoken("numbers", std::to_string(d));
+  for (int d = 0; d < kDigits; ++d) digits_[d] = LoadSpoken("numbers", std::to_string(d));
 }
 
-void StopEach(std::span<const char* const> names) {
+void GameSounds::StopEach(std::span<const char* const> names) {
   for (const char* name : names) StopSound(name);
 }
 
-void StopSet(const char* prefix, int count) {
+void GameSounds::StopSet(const char* prefix, int count) {
   for (int n = 1; n <= count; ++n) StopSound(SetMember(prefix, n));
 }
 
 // True when any music sound stands at the limit, which holds the whole set where it is.
 template <typename AtLimit>
-bool AnyMusicAt(AtLimit atLimit) {
+bool GameSounds::AnyMusicAt(AtLimit atLimit) {
   for (const char* name : kMusic) {
     if (atLimit(Audio().SoundGetVolume(SoundHandle(name)))) return true;
   }
   return false;
 }
 
-void MoveMusicVolume(int32_t step) {
+void GameSounds::MoveMusicVolume(int32_t step) {
   for (const char* name : kMusicChangeOrder) {
     const int32_t handle = SoundHandle(name);
     Audio().SoundSetVolume(handle, Audio().SoundGetVolume(handle) + step);
   }
 }
 
-}  // namespace
-
 std::string SetMember(const std::string& prefix, int32_t n) {
   return prefix + std::to_string(n) + ".ogg";
 }
 
-int32_t SoundHandle(const std::string& fileName) {
-  const auto found = Table().byName.find(fileName);
-  return found == Table().byName.end() ? 0 : found->second;
+int32_t GameSounds::SoundHandle(const std::string& fileName) const {
+  const auto found = byName_.find(fileName);
+  return found == byName_.end() ? 0 : found->second;
 }
 
-int32_t LetterSound(int32_t n) {
-  return n >= 1 && n <= kLetters ? Table().letters[n] : 0;
+int32_t GameSounds::LetterSound(int32_t n) const {
+  return n >= 1 && n <= kLetters ? letters_[n] : 0;
 }
-int32_t DigitSound(int32_t d) {
-  return d >= 0 && d < kDigits ? Table().digits[d] : 0;
+int32_t GameSounds::DigitSound(int32_t d) const {
+  return d >= 0 && d < kDigits ? digits_[d] : 0;
 }
 
-void PlaySound(const std::string& fileName, bool loop) {
+void GameSounds::PlaySound(const std::string& fileName, bool loop) {
   Audio().SoundPlay(SoundHandle(fileName), loop);
 }
-void StopSound(const std::string& fileName) {
+void GameSounds::StopSound(const std::string& fileName) {
   Audio().SoundStop(SoundHandle(fileName));
 }
-void PlayAndWait(const std::string& fileName) {
+void GameSounds::PlayAndWait(const std::string& fileName) {
   PlaySound(fileName);
   WaitForSound(SoundHandle(fileName));
 }
 
-void WaitForSound(int32_t handle) {
-  while (Audio().SoundIsPlaying(handle)) Svc().loop->Pump(true);
+void GameSounds::WaitForSound(int32_t handle) {
+  WaitUntil(*services_.loop, [&] { return !Audio().SoundIsPlaying(handle); });
 }
 
-void AudioSetup() {
+void GameSounds::AudioSetup() {
   Audio().Init();
   Audio().SecuritySetDecryptionKey(kPackKey);
 }
 
-int32_t LoadPackedSound(const std::string& fileName, bool asStream) {
-  const std::string pack = Svc().system->ResourceFolder() + "\\" + kPackFile;
+int32_t GameSounds::LoadPackedSound(const std::string& fileName, bool asStream) {
+  const std::string pack = services_.system->ResourceFolder() + "\\" + kPackFile;
   if (!asStream) return Audio().SoundOpenPackedFile(pack, fileName);
   const int32_t handle = Audio().SoundOpenPackedStream(pack, fileName, kStreamBufferLength);
   Audio().SoundPrebufferStream(handle);
   return handle;
 }
 
-int32_t LoadSoundFile(const std::string& path) {
+int32_t GameSounds::LoadSoundFile(const std::string& path) {
   return Audio().SoundOpenFile(path);
 }
 
-void LoadAllSounds() {
-  Gorvane().SetCaption("Gorvane!");
-  ComputerRemark(kRemarkSoundsLoaded);
-  Table() = SoundTable{};
+void GameSounds::LoadAllSounds() {
+  byName_.clear();
+  letters_ = {};
+  digits_ = {};
+  loadOrder_.clear();
   LoadRows(kRowsBeforeSpeech);
   LoadLettersAndDigits();
   LoadRows(kRowsAfterSpeech);
-  StopAllSounds(false);
+  StopAllSounds();
 }
 
-void StopLettersAndNumbers() {
-  for (int n = 1; n <= kLetters; ++n) Audio().SoundStop(Table().letters[n]);
-  for (int d = 0; d < kDigits; ++d) Audio().SoundStop(Table().digits[d]);
+void GameSounds::StopLettersAndNumbers() {
+  for (int n = 1; n <= kLetters; ++n) Audio().SoundStop(letters_[n]);
+  for (int d = 0; d < kDigits; ++d) Audio().SoundStop(digits_[d]);
 }
 
-void StopAllSounds(bool endSuperweapon) {
+void GameSounds::StopAllSounds(const std::function<void()>& endSuperweapon) {
   StopLettersAndNumbers();
   StopEach(kStoppedMusicAndDeaths);
   StopSet("computerhitm", kMaleScreams);
@@ -286,44 +275,29 @@ void StopAllSounds(bool endSuperweapon) {
   StopEach(kStoppedEndings);
   // Ending the superweapon deals with its charge sound, which it may need to move on rather than stop.
   if (endSuperweapon) {
-    StopSuperweapon(true);
+    endSuperweapon();
   } else {
     StopSound("userweaponrun.ogg");
   }
   StopEach(kStoppedSuperweaponRest);
 }
 
-void MusicQuieter() {
+void GameSounds::MusicQuieter() {
   if (AnyMusicAt([](int32_t volume) { return volume <= kMusicFloor; })) return;
   MoveMusicVolume(-kMusicStep);
 }
 
-void MusicLouder() {
+void GameSounds::MusicLouder() {
   if (AnyMusicAt([](int32_t volume) { return volume >= kMusicCeiling; })) return;
   MoveMusicVolume(kMusicStep);
 }
 
-void ToggleMusic() {
-  GameState& game = Game();
-  if (!game.MusicOff) {
-    StopEach(kMusicSwitchOffOrder);
-    game.MusicOff = true;
-    LogEvent("you turned off music.");
-    return;
-  }
-  game.MusicOff = false;
-  CheckPlayerHealth();  // starts the battle music that the player's health calls for
-  LogEvent("you turned on music.");
+void GameSounds::StopMusic() {
+  StopEach(kMusicSwitchOffOrder);
 }
 
-void ToggleScreams() {
-  GameState& game = Game();
-  game.ScreamsOff = !game.ScreamsOff;
-  LogEvent(game.ScreamsOff ? "you turned screams off." : "you turned screams on.");
-}
-
-void ReleaseAllSounds() {
-  for (const int32_t handle : Table().loadOrder) Audio().SoundClose(handle);
+void GameSounds::ReleaseAllSounds() {
+  for (const int32_t handle : loadOrder_) Audio().SoundClose(handle);
   Audio().Free();
 }
 

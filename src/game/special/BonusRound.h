@@ -3,9 +3,11 @@
 
 namespace gv {
 
-void StartBonusRound();
-void SelectBonusNote(int32_t n);
-void ToggleBonusMark(int32_t n);
-void NoteTimer_Timer();
+class GameSession;
+
+void StartBonusRound(GameSession& session);
+void SelectBonusNote(GameSession& session, int32_t n);
+void ToggleBonusMark(GameSession& session, int32_t n);
+void NoteTimer_Timer(GameSession& session);
 
 }  // namespace gv

@@ -4,11 +4,11 @@
 // starts nothing and key 6 finds it never ready.
 namespace gv {
 
-void StartSuperweaponCharge() {}
-void WCTimer_Timer() {}
-void WRTimer_Timer() {}
-void SuperweaponBecomesReady() {}
-void StopSuperweapon(bool /*fired*/) {}
-void SuperweaponAttack() {}
+void StartSuperweaponCharge(GameSession& /*session*/) {}
+void WCTimer_Timer(GameSession& /*session*/) {}
+void WRTimer_Timer(GameSession& /*session*/) {}
+void SuperweaponBecomesReady(GameSession& /*session*/) {}
+void StopSuperweapon(GameSession& /*session*/, bool /*fired*/) {}
+void SuperweaponAttack(GameSession& /*session*/) {}
 
 }  // namespace gv

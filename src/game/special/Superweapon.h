@@ -3,11 +3,13 @@
 
 namespace gv {
 
-void StartSuperweaponCharge();
-void WCTimer_Timer();
-void WRTimer_Timer();
-void SuperweaponBecomesReady();
-void StopSuperweapon(bool fired);
-void SuperweaponAttack();
+class GameSession;
+
+void StartSuperweaponCharge(GameSession& session);
+void WCTimer_Timer(GameSession& session);
+void WRTimer_Timer(GameSession& session);
+void SuperweaponBecomesReady(GameSession& session);
+void StopSuperweapon(GameSession& session, bool fired);
+void SuperweaponAttack(GameSession& session);
 
 }  // namespace gv
