@@ -5,8 +5,10 @@
 
 #include "game/GameSession.h"
 #include "game/duel/ComputerOpponent.h"
+#include "game/forms/GameForms.h"
 #include "game/session/MainWindow.h"
 #include "game/sound/GameSounds.h"
+#include "rules/RuntimeError.h"
 #include "support/FakeLoop.h"
 #include "support/FakeSystem.h"
 #include "support/RecordingAudioLibrary.h"
@@ -85,6 +87,42 @@ TEST(GameSessionTest, ASessionGoneNoLongerTakesKeys) {
   doubles.shell.PressKey('3');
   doubles.shell.CloseMainWindow();
   EXPECT_TRUE(doubles.audio.calls.empty());
+}
+
+// A run-time error that no routine handled stops at the boundary of the handler it came from: the
+// game says what went wrong in its last box and ends with status 1, whatever wait was pumping.
+TEST(GameSessionTest, AnUnhandledRunTimeErrorEndsTheGameAtItsHandlersBoundary) {
+  Doubles doubles;
+  GameSession session(doubles.Platform());
+  const auto handler =
+      session.AtBoundary([] { throw RuntimeError(kErrWrongProtocolOrConnectionState, "test"); });
+  try {
+    handler();
+    ADD_FAILURE() << "the game went on";
+  } catch (const ProcessEnded& ended) {
+    EXPECT_EQ(ended.status, 1);
+  }
+  ASSERT_EQ(doubles.shell.boxes.size(), 1u);
+  EXPECT_EQ(
+      doubles.shell.boxes[0].text,
+      "Run-time error '40006':\r\n\r\nWrong protocol or connection state for the requested transaction or "
+      "request");
+  EXPECT_EQ(doubles.shell.boxes[0].icon, MsgIcon::Critical);
+
+  // The menu's handlers are at the boundary too: its exit cannot reach std::terminate.
+  doubles.shell.boxes.clear();
+  session.Forms().GameOptions["ExGame"].onClick =
+      session.AtBoundary([] { throw RuntimeError(kErrOverflow, "test"); });
+  EXPECT_THROW(session.Forms().GameOptions["ExGame"].onClick(), ProcessEnded);
+  EXPECT_EQ(doubles.shell.BoxTexts(), std::vector<std::string>{"Run-time error '6':\r\n\r\nOverflow"});
+}
+
+// Other errors are not the game's to handle: they go on as they are.
+TEST(GameSessionTest, TheBoundaryLeavesOtherExceptionsAlone) {
+  Doubles doubles;
+  GameSession session(doubles.Platform());
+  EXPECT_THROW(session.RunHandler([] { throw std::logic_error("a broken test"); }), std::logic_error);
+  EXPECT_TRUE(doubles.shell.boxes.empty());
 }
 
 }  // namespace
