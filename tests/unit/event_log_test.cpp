@@ -22,9 +22,9 @@ TEST(LogTimestamp, WritesTheTwelveHourClockWithNamesAndPaddedDigits) {
   for (const auto& c : cases) EXPECT_EQ(LogTimestamp(c.time), c.stamp);
 }
 
-class StatManagerTest : public GameFixture {};
+class EventLogTest : public GameFixture {};
 
-TEST_F(StatManagerTest, LogEventAppendsATimeStampedLineOnlyWhileLoggingIsOn) {
+TEST_F(EventLogTest, LogEventAppendsATimeStampedLineOnlyWhileLoggingIsOn) {
   LogEvent(session, "before logging");
   EXPECT_EQ(game.GameLog, "");
   ToggleLog(session);
@@ -36,7 +36,7 @@ TEST_F(StatManagerTest, LogEventAppendsATimeStampedLineOnlyWhileLoggingIsOn) {
   EXPECT_EQ(LogLines(), std::vector<std::string>{"you check your status."});
 }
 
-TEST_F(StatManagerTest, WriteStatsCollapsesDoubledLineBreaksAndAppendsAcrossRuns) {
+TEST_F(EventLogTest, WriteStatsCollapsesDoubledLineBreaksAndAppendsAcrossRuns) {
   game.LogEnabled = true;
   game.GameLog = "first\r\n\r\n\r\nsecond\r\n";
   WriteStats(session);
@@ -48,7 +48,7 @@ TEST_F(StatManagerTest, WriteStatsCollapsesDoubledLineBreaksAndAppendsAcrossRuns
   EXPECT_EQ(system.ReadFile("stats.txt"), "first\r\nsecond\r\n\r\nnext run\r\n\r\n");
 }
 
-TEST_F(StatManagerTest, WriteStatsWithLoggingOffLeavesTheFileUntouched) {
+TEST_F(EventLogTest, WriteStatsWithLoggingOffLeavesTheFileUntouched) {
   system.WriteFile("stats.txt", "older runs\r\n");
   game.GameLog = "recorded while on\r\n";
   game.LogEnabled = false;
@@ -56,7 +56,7 @@ TEST_F(StatManagerTest, WriteStatsWithLoggingOffLeavesTheFileUntouched) {
   EXPECT_EQ(system.ReadFile("stats.txt"), "older runs\r\n");
 }
 
-TEST_F(StatManagerTest, AnUnwritableStatsFileDoesNotStopTheExit) {
+TEST_F(EventLogTest, AnUnwritableStatsFileDoesNotStopTheExit) {
   system.folder += "/missing-folder";
   game.LogEnabled = true;
   game.GameLog = "line\r\n";
