@@ -25,13 +25,13 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioManagement.h"
-#include "audio/AudioPlayer.h"
-#include "core/Gorvane.h"
-#include "core/Services.h"
+#include "game/GameSession.h"
+#include "game/sound/AudioPlayer.h"
+#include "game/sound/GameSounds.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/OpenAlAudioLibrary.h"
+#include "platform/linux/PosixNetwork.h"
 
 namespace {
 
@@ -52,6 +52,7 @@ class AnsweringShell : public gv::Shell {
   }
   void ShowForm(gv::Form&) override {}
   void HideForm(gv::Form&) override {}
+  void FormChanged(gv::Form&) override {}
   void SetMainWindowVisible(bool) override {}
   void SetMainWindowCaption(const std::string&) override {}
   void SetKeyHandler(std::function<void(int, int)>) override {}
@@ -66,18 +67,14 @@ class SilentRemarks : public gv::RandomSource {
 // The game's main window over the real loop, system and audio library.
 class RealGame {
  public:
-  RealGame() : system_("benchmarks") {
-    gv::Svc() = gv::Services{&loop_, &shell_, &random_, &system_, &library_, &library_, nullptr};
-    gv::CreateMainWindow();
-  }
-  ~RealGame() {
-    gv::DestroyMainWindow();
-    gv::Svc() = gv::Services{};
-  }
+  RealGame()
+      : system_("benchmarks"),
+        session_(gv::Services{&loop_, &shell_, &random_, &system_, &library_, &library_, nullptr, &network_}) {}
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;
 
-  gv::AudioPlayer& Audio() { return gv::Gorvane().Audio(); }
+  gv::GameSounds& Sounds() { return session_.Sounds(); }
+  gv::AudioPlayer& Audio() { return session_.Sounds().Audio(); }
   gv::OpenAlAudioLibrary& Library() { return library_; }
   std::string Folder() { return system_.ProgramFolder(); }
 
@@ -88,6 +85,8 @@ class RealGame {
   SilentRemarks random_;
   gv::LinuxSystem system_;
   gv::OpenAlAudioLibrary library_;
+  gv::PosixNetwork network_{loop_};
+  gv::GameSession session_;
 };
 
 double VmRssMiB() {
@@ -164,9 +163,9 @@ void BM_StartUpLoadsTheSoundTable(benchmark::State& state) {
   for (auto _ : state) {
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     const auto start = Clock::now();
-    gv::AudioSetup();
+    game.Sounds().AudioSetup();
     const auto setUp = Clock::now();
-    gv::LoadAllSounds();
+    game.Sounds().LoadAllSounds();
     const auto loaded = Clock::now();
     processCpu += CpuSeconds(RUSAGE_SELF) - cpuBefore;
     state.PauseTiming();
@@ -174,9 +173,10 @@ void BM_StartUpLoadsTheSoundTable(benchmark::State& state) {
     loadSeconds += std::chrono::duration<double>(loaded - setUp).count();
     if (rssLoaded == 0) rssLoaded = VmRssMiB();
     silent = game.Library().IsSilent();
-    complete = complete && gv::SoundHandle("userweaponattack.ogg") > 0 && gv::LetterSound(26) > 0 &&
-               gv::DigitSound(9) > 0 && game.Audio().SoundGetLength(gv::SoundHandle("level1.ogg")) > 0;
-    gv::ReleaseAllSounds();
+    complete = complete && game.Sounds().SoundHandle("userweaponattack.ogg") > 0 &&
+               game.Sounds().LetterSound(26) > 0 && game.Sounds().DigitSound(9) > 0 &&
+               game.Audio().SoundGetLength(game.Sounds().SoundHandle("level1.ogg")) > 0;
+    game.Sounds().ReleaseAllSounds();
     state.ResumeTiming();
   }
   if (!complete) state.SkipWithError("some sounds did not load");
@@ -214,7 +214,7 @@ void BM_WaitForSoundUsesNoProcessor(benchmark::State& state) {
     const long switchesBefore = VoluntarySwitches();
     const auto start = Clock::now();
     game.Audio().SoundPlay(sound);
-    gv::WaitForSound(sound);
+    game.Sounds().WaitForSound(sound);
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     processCpu += CpuSeconds(RUSAGE_SELF) - processBefore;
     waitingCpu += CpuSeconds(RUSAGE_THREAD) - threadBefore;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "core/Gorvane.h"
-#include "core/Services.h"
+#include "game/GameSession.h"
+#include "game/session/MainWindow.h"
 #include "platform/linux/AlsaMidi.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LinuxSystem.h"
@@ -53,10 +53,9 @@ int main(int argc, char** argv) {
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
 
-  gv::Svc() = gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network};
-  gv::CreateMainWindow();
-  gv::Gorvane().SetCaption("Gorvane!");
-  gv::Gorvane().Form_Load();
+  gv::GameSession session(gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network});
+  session.Window().SetCaption("Gorvane!");
+  session.Window().Form_Load();
   // Every way out ends the process from inside a handler.
   for (;;) loop.Pump(true);
 }

@@ -15,6 +15,15 @@ auto& FindControl(FormT& form, const std::string& controlName) {
 }
 }  // namespace
 
+Control MakeControl(std::string name, ControlKind kind, std::string caption, std::function<void()> onClick) {
+  Control control;
+  control.name = std::move(name);
+  control.kind = kind;
+  control.caption = std::move(caption);
+  control.onClick = std::move(onClick);
+  return control;
+}
+
 Control& Form::operator[](const std::string& controlName) {
   return FindControl(*this, controlName);
 }

@@ -22,6 +22,10 @@ struct Control {
   std::function<void()> onChange;  // text boxes: after every edit
 };
 
+// The one way the forms build their controls.
+Control MakeControl(std::string name, ControlKind kind, std::string caption = "",
+                    std::function<void()> onClick = nullptr);
+
 struct Form {
   Form() = default;
   Form(std::string formName, std::string formCaption)

@@ -37,4 +37,11 @@ class MessageLoop {
   virtual void Wake() = 0;
 };
 
+// The one way to wait: runs the loop until the condition holds. Handlers run meanwhile, so the
+// condition is read afresh after every event.
+template <typename Condition>
+void WaitUntil(MessageLoop& loop, Condition done) {
+  while (!done()) loop.Pump(true);
+}
+
 }  // namespace gv

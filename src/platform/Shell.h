@@ -28,6 +28,8 @@ class Shell {
   // Forms are modeless: showing one returns at once, and its handlers run later from the loop.
   virtual void ShowForm(Form& form) = 0;
   virtual void HideForm(Form& form) = 0;
+  // The game changed a shown form's controls (a text, a list, a lock): the shell shows it anew.
+  virtual void FormChanged(Form& form) = 0;
   virtual void SetMainWindowVisible(bool visible) = 0;
   virtual void SetMainWindowCaption(const std::string& caption) = 0;
   // Key presses for the main window: Windows virtual-key code and KeyShift bits. Delivered only

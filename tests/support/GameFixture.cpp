@@ -1,28 +1,24 @@
 #include "support/GameFixture.h"
 
-#include "audio/AudioManagement.h"
-#include "core/Gorvane.h"
-#include "core/StatManager.h"
-#include "forms/Forms.h"
+#include "game/session/EventLog.h"
+#include "game/sound/GameSounds.h"
 
 namespace gv::test {
 
-GameFixture::GameFixture() : game(Game()) {
-  Svc() = Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr, &network};
-  game = GameState{};
-  CreateMainWindow();
-  CreateForms();
+GameFixture::GameFixture() : run_(std::in_place, Platform()), session(*run_), game(session.Game()) {}
+
+Services GameFixture::Platform() {
+  return Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr, &network};
 }
 
-GameFixture::~GameFixture() {
-  DestroyMainWindow();
-  Svc() = Services{};
+void GameFixture::NewRun() {
+  run_.reset();
+  run_.emplace(Platform());
 }
 
 void GameFixture::LoadSounds() {
-  random.Expect(89, 100, 89);
-  AudioSetup();
-  LoadAllSounds();
+  session.Sounds().AudioSetup();
+  session.Sounds().LoadAllSounds();
   audio.Clear();
   shell.boxes.clear();
   shell.events.clear();
@@ -42,10 +38,10 @@ std::vector<std::string> GameFixture::LogLines() const {
   return lines;
 }
 
-void GameFixture::StartDuel(int32_t difficulty) {
-  const bool limited = difficulty >= 2;
-  const int32_t stock = difficulty >= 5 ? 5 : 10;
-  game.Difficulty = difficulty;
+void GameFixture::StartDuel(Difficulty level) {
+  const bool limited = level >= Difficulty::Beginner;
+  const int32_t stock = level >= Difficulty::Expert ? 5 : 10;
+  game.Difficulty = level;
   game.GameRunning = true;
   game.PlayerTurn = true;
   game.LogEnabled = true;

@@ -3,8 +3,11 @@
 // loop, a recording audio library and a temporary program folder.
 #include <gtest/gtest.h>
 
-#include "core/GameState.h"
-#include "core/Services.h"
+#include <optional>
+
+#include "game/GameSession.h"
+#include "game/forms/GameForms.h"
+#include "game/session/MainWindow.h"
 #include "support/FakeLoop.h"
 #include "support/FakeNetwork.h"
 #include "support/FakeSystem.h"
@@ -17,15 +20,19 @@ namespace gv::test {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture();
-  ~GameFixture() override;
 
-  // Initialises the audio and loads the whole sound table (the load's remark draws a silent
-  // roll), then forgets what the loading recorded.
+  // The platform of this fixture: the doubles below.
+  Services Platform();
+  // Starts the program afresh in the same folder: a new session in place of the old one. The
+  // references below then name the new session's parts.
+  void NewRun();
+  // Initialises the audio and loads the whole sound table, then forgets what the loading
+  // recorded.
   void LoadSounds();
   // The log lines of this run without their time stamps.
   std::vector<std::string> LogLines() const;
   // Plays offline against the given level: records at the start values, the player's turn.
-  void StartDuel(int32_t difficulty);
+  void StartDuel(Difficulty level);
 
   FakeLoop loop;
   ScriptedShell shell;
@@ -33,6 +40,13 @@ class GameFixture : public ::testing::Test {
   FakeSystem system;
   RecordingAudioLibrary audio{loop};
   FakeNetwork network{loop};
+
+ private:
+  // A session rebuilt in the same storage is the same object to the references below.
+  std::optional<GameSession> run_;
+
+ protected:
+  GameSession& session;
   GameState& game;
 };
 

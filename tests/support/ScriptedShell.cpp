@@ -35,6 +35,10 @@ void ScriptedShell::HideForm(Form& form) {
   visibleForms.erase(std::remove(visibleForms.begin(), visibleForms.end(), &form), visibleForms.end());
 }
 
+void ScriptedShell::FormChanged(Form& form) {
+  events.push_back("changed " + form.caption);
+}
+
 void ScriptedShell::SetMainWindowVisible(bool visible) {
   mainVisible = visible;
   events.push_back(visible ? "main shown" : "main hidden");

@@ -25,6 +25,7 @@ class ScriptedShell : public Shell {
                                       const std::string& defaultText) override;
   void ShowForm(Form& form) override;
   void HideForm(Form& form) override;
+  void FormChanged(Form& form) override;
   void SetMainWindowVisible(bool visible) override;
   void SetMainWindowCaption(const std::string& caption) override;
   void SetKeyHandler(std::function<void(int, int)> handler) override { keyHandler_ = std::move(handler); }

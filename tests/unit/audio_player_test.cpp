@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "audio/AudioPlayer.h"
-#include "core/RuntimeError.h"
+#include "game/sound/AudioPlayer.h"
+#include "rules/RuntimeError.h"
 #include "support/GameFixture.h"
 #include "support/TracingAudioLibrary.h"
 
@@ -66,8 +66,8 @@ class AudioPlayerTest : public GameFixture {
   FakeMidi midi;
   FakeBeeper beeper;
   TracingAudioLibrary trace;
-  AudioPlayer traced{trace, &midi, &beeper};
-  AudioPlayer recorded{audio, &midi, &beeper};
+  AudioPlayer traced{trace, &midi, &beeper, loop};
+  AudioPlayer recorded{audio, &midi, &beeper, loop};
 };
 
 std::string Text(int32_t value) {
@@ -420,7 +420,7 @@ TEST_F(AudioPlayerTest, MidiDeviceNameIsTheWholeNulPaddedField) {
 }
 
 TEST_F(AudioPlayerTest, WithoutMidiOrBeeperEverythingIsQuiet) {
-  AudioPlayer bare{trace, nullptr, nullptr};
+  AudioPlayer bare{trace, nullptr, nullptr, loop};
   EXPECT_EQ(bare.MIDIGetOutputDeviceCount(), 0);
   EXPECT_EQ(bare.MIDIGetOutputDevicename(0), "");
   EXPECT_EQ(bare.MIDIOpenDevice(), 0);
@@ -541,10 +541,8 @@ TEST_F(AudioPlayerTest, ASoundEndingByItselfWakesTheLoop) {
     int wakes = 0;
     void Wake() override { ++wakes; }
   } counting;
-  Svc().loop = &counting;
   TracingAudioLibrary library;
-  AudioPlayer player{library, nullptr, nullptr};
-  Svc().loop = &loop;
+  AudioPlayer player{library, nullptr, nullptr, counting};
   ASSERT_TRUE(library.stopNotifier);
   library.stopNotifier();
   EXPECT_EQ(counting.wakes, 1);

@@ -9,11 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/GameState.h"
-#include "core/RuntimeError.h"
-#include "core/Services.h"
-#include "identity/NameLibrariesNameGenderRoutines.h"
-#include "opponent/ActionMessages.h"
+#include "game/GameSession.h"
+#include "rules/AttackNarration.h"
+#include "rules/NameTables.h"
+#include "rules/RuntimeError.h"
 #include "support/ScriptedRandom.h"
 
 namespace gv::test {
@@ -39,30 +38,27 @@ class SteadyDraws : public RandomSource {
 template <typename Work>
 auto ScriptSteadyDraws(ScriptedRandom& random, Work work) {
   SteadyDraws steady;
-  RandomSource* const scripted = Svc().random;
-  Svc().random = &steady;
-  struct Restore {
-    RandomSource* source;
-    ~Restore() { Svc().random = source; }
-  } restore{scripted};
-  auto result = work();
+  auto result = work(steady);
   for (const auto& draw : steady.draws) random.Expect(draw.lo, draw.hi, draw.value);
   return result;
 }
 
 // Scripts the narration of one attack and returns its text.
-inline std::string ScriptNarration(ScriptedRandom& random, bool attackerIsPlayer, bool weaponIsGun,
-                                   int32_t damage) {
-  return ScriptSteadyDraws(random,
-                           [&] { return BuildAttackNarration(attackerIsPlayer, weaponIsGun, damage); });
+inline std::string ScriptNarration(GameSession& session, ScriptedRandom& random, bool attackerIsPlayer,
+                                   bool weaponIsGun, int32_t damage) {
+  return ScriptSteadyDraws(random, [&](RandomSource& steady) {
+    return BuildAttackNarration(steady, session.Game().Opponent.FirstName, attackerIsPlayer, weaponIsGun,
+                                damage)
+        .text;
+  });
 }
 
 // Scripts the computer's random name and returns the record as the offline start will leave it.
-inline CombatantRecord ScriptComputerName(ScriptedRandom& random) {
-  return ScriptSteadyDraws(random, [] {
-    CombatantRecord named = Game().Opponent;
+inline CombatantRecord ScriptComputerName(GameSession& session, ScriptedRandom& random) {
+  return ScriptSteadyDraws(random, [&](RandomSource& steady) {
+    CombatantRecord named = session.Game().Opponent;
     try {
-      RandomName(named);
+      RandomName(steady, session.Names(), named);
     } catch (const RuntimeError&) {
       // Without name tables the start skips the naming; so does this.
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "audio/AudioManagement.h"
-#include "core/GameSpecificVariablesTypesFunctionsSubs.h"
-#include "core/Gorvane.h"
+#include <algorithm>
+
+#include "game/session/MainWindow.h"
+#include "game/session/Shutdown.h"
+#include "game/sound/GameSounds.h"
 #include "support/GameFixture.h"
 
 namespace gv::test {
@@ -35,7 +37,7 @@ TEST_F(ExitProgramTest, SaysGoodbyeThenReleasesTheSoundsAndWritesTheLog) {
   random.Expect(89, 100, 89);
   int64_t farewellAt = -1;
   shell.whileOpen = [&](const BoxRecord&) { farewellAt = loop.Now(); };
-  EXPECT_THROW(ExitProgram(), ProcessEnded);
+  EXPECT_THROW(ExitProgram(session), ProcessEnded);
 
   EXPECT_FALSE(game.PlayerTurn);
   EXPECT_EQ(Story(), (std::vector<std::string>{"Sw_Stop level1.ogg", "Sw_Stop userweaponrun.ogg",
@@ -51,12 +53,65 @@ TEST_F(ExitProgramTest, SaysGoodbyeThenReleasesTheSoundsAndWritesTheLog) {
 
 TEST_F(ExitProgramTest, ClosingTheWindowOfflineStopsTheMachineFirst) {
   random.Expect(89, 100, 89);
-  EXPECT_THROW(Gorvane().Form_Unload(), ProcessEnded);
+  EXPECT_THROW(session.Window().Form_Unload(), ProcessEnded);
   const auto story = Story();
   ASSERT_GE(story.size(), 3u);
   EXPECT_EQ(story[0], "Sw_Stop computerrun.ogg");
   EXPECT_EQ(story[1], "Sw_Play computerstop.ogg");
   EXPECT_EQ(story[2], "Sw_Stop level1.ogg") << "then the exit routine";
+}
+
+TEST_F(ExitProgramTest, TheComputersAimedShotDoesNotFireDuringTheGoodbye) {
+  StartDuel(Difficulty::Intermediate);
+  game.PlayerTurn = false;
+  session.Window().SuspenseTimer->SetInterval(500);  // the computer has aimed
+  session.Window().SuspenseTimer->SetEnabled(true);
+  random.Expect(89, 100, 89);
+  EXPECT_THROW(ExitProgram(session), ProcessEnded);
+  EXPECT_FALSE(session.Window().SuspenseTimer->Enabled());
+  EXPECT_EQ(std::count(audio.events.begin(), audio.events.end(), "play computergun.ogg"), 0);
+  EXPECT_EQ(shell.BoxTexts(),
+            std::vector<std::string>{"bye then. see ya soon, and thanks for playing gorvane."});
+  EXPECT_EQ(random.Remaining(), 0u);
+}
+
+// Ctrl+C while the exit waits for its sound reaches the main window's close: it must not start a
+// second exit.
+TEST_F(ExitProgramTest, ClosingTheWindowDuringAnExitFromAFormDoesNotExitTwice) {
+  struct Case {
+    const char* name;
+    void (*leave)(GameSession&);
+  };
+  const Case cases[] = {
+      {"menu", [](GameSession& s) { s.Forms().GameOptions["ExGame"].onClick(); }},
+      {"difficulty form",
+       [](GameSession& s) {
+         s.Forms().GameOptions["OffGame"].onClick();
+         s.Forms().Difficulty.onCloseRequest();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRun();
+    LoadSounds();
+    audio.durations["exit.ogg"] = 2000;
+    ShowForm(session, session.Forms().GameOptions);
+    auto ctrlC = loop.CreateTimer([this] { shell.CloseMainWindow(); });
+    ctrlC->SetInterval(500);
+    ctrlC->SetEnabled(true);
+    random.Expect(89, 100, 89);  // one exit, one remark
+    int ended = 0;
+    try {
+      c.leave(session);
+    } catch (const ProcessEnded&) {
+      ++ended;
+    }
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(shell.BoxTexts(),
+              std::vector<std::string>{"bye then. see ya soon, and thanks for playing gorvane."});
+    EXPECT_EQ(std::count(audio.events.begin(), audio.events.end(), "play computerstop.ogg"), 0);
+    EXPECT_EQ(random.Remaining(), 0u);
+  }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/RuntimeError.h"
+#include "rules/RuntimeError.h"
 #include "game/online/NetSocket.h"
 #include "game/online/SocketErrors.h"
 #include "support/FakeLoop.h"

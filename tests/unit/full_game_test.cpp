@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Gorvane.h"
-#include "forms/Forms.h"
+#include "game/forms/GameForms.h"
+#include "game/session/MainWindow.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 #include "unit/name_data.h"
@@ -16,7 +16,7 @@ namespace {
 class FullGame : public GameFixture {
  protected:
   void SetUp() override {
-    LoadShippedNameTables(system);
+    LoadShippedNameTables(system, session);
     LoadSounds();
     random.requested.clear();
     game.Player = CombatantRecord{0, 0, 0, 0, "ivonne abdi", "ivonne", "abdi", true, false, 0};
@@ -24,10 +24,10 @@ class FullGame : public GameFixture {
 
   // Menu, "Play offline", then the start's draws up to who begins; the level is clicked later.
   CombatantRecord OpenDifficultyAndScriptStart(int32_t whoBegins) {
-    ShowForm(Forms().GameOptions);
-    Forms().GameOptions["OffGame"].onClick();
+    ShowForm(session, session.Forms().GameOptions);
+    session.Forms().GameOptions["OffGame"].onClick();
     ScriptSilentRemark(random);
-    const CombatantRecord named = ScriptComputerName(random);
+    const CombatantRecord named = ScriptComputerName(session, random);
     shell.answers.push_back(MsgAnswer::No);
     random.Expect(0, 2, whoBegins);
     return named;
@@ -35,18 +35,18 @@ class FullGame : public GameFixture {
 
   void ScriptPlayerGunHit(int32_t damage) {
     random.Expect(0, 15, damage);
-    ScriptNarration(random, true, true, damage);
+    ScriptNarration(session, random, true, true, damage);
     random.Expect(1, 33, 1);
     ScriptSilentRemark(random);
   }
   void ScriptPlayerGunMiss(int32_t draw) {
     random.Expect(0, 15, draw);
-    ScriptNarration(random, true, true, 0);
+    ScriptNarration(session, random, true, true, 0);
     ScriptSilentRemark(random);
   }
   void ScriptPlayerLash(int32_t damage) {
     random.Expect(0, 8, damage);
-    ScriptNarration(random, true, false, damage);
+    ScriptNarration(session, random, true, false, damage);
     ScriptSilentRemark(random);
   }
 
@@ -54,7 +54,7 @@ class FullGame : public GameFixture {
     random.Expect(0, 20, 0);
     random.Expect(0, 5, 0);
     random.Expect(0, 8, 0);
-    ScriptNarration(random, false, false, 0);
+    ScriptNarration(session, random, false, false, 0);
     ScriptSilentRemark(random);
     ScriptBonusRoll();
   }
@@ -69,12 +69,12 @@ class FullGame : public GameFixture {
     random.Expect(lowest, 15, draw);
     const int32_t damage = draw > 4 ? draw : 0;
     if (damage > 0) random.Expect(1, 4, 1);
-    ScriptNarration(random, false, true, damage);
+    ScriptNarration(session, random, false, true, damage);
     ScriptSilentRemark(random);
     if (!fatal) ScriptBonusRoll();
   }
   void ScriptBonusRoll() {
-    if (game.Difficulty >= 2) random.Expect(0, 10, 0);
+    if (game.Difficulty >= Difficulty::Beginner) random.Expect(0, 10, 0);
   }
 
   void ExpectPlayersTurn() {
@@ -85,7 +85,7 @@ class FullGame : public GameFixture {
 
 TEST_F(FullGame, WinOnCowardFromTheMenuBackToTheMenu) {
   const CombatantRecord named = OpenDifficultyAndScriptStart(0);
-  Forms().Difficulty["Coward"].onClick();
+  session.Forms().Difficulty["Coward"].onClick();
   ExpectPlayersTurn();
   shell.PressKey(8);  // logging on
   ASSERT_TRUE(game.LogEnabled);
@@ -134,7 +134,7 @@ TEST_F(FullGame, WinOnCowardFromTheMenuBackToTheMenu) {
             "100% health remaining.\r\n" +
                 named.FirstName + " " + named.Surname +
                 " lost the game with 0points. Would you like to play again?");
-  EXPECT_TRUE(Forms().GameOptions.visible);
+  EXPECT_TRUE(session.Forms().GameOptions.visible);
   EXPECT_FALSE(shell.mainVisible);
   EXPECT_EQ(CountOf(audio.events, "play computerhealth30.ogg"), 1u);
   EXPECT_EQ(CountOf(audio.events, "play computerhealth15.ogg"), 1u);
@@ -146,14 +146,14 @@ TEST_F(FullGame, WinOnCowardFromTheMenuBackToTheMenu) {
   EXPECT_EQ(lines.back(), named.FirstName + " " + named.Surname + " lost the game with 0points.");
 
   // The menu starts the next game afresh.
-  Forms().GameOptions["OffGame"].onClick();
-  EXPECT_TRUE(Forms().Difficulty.visible);
+  session.Forms().GameOptions["OffGame"].onClick();
+  EXPECT_TRUE(session.Forms().Difficulty.visible);
 }
 
 TEST_F(FullGame, LossOnImpossibleEndsTheProgramWithItsStats) {
   const CombatantRecord named = OpenDifficultyAndScriptStart(1);
   ScriptComputerArmsGun(500);
-  Forms().Difficulty["Impossible"].onClick();
+  session.Forms().Difficulty["Impossible"].onClick();
   EXPECT_FALSE(game.PlayerTurn);
   shell.PressKey(8);  // logging on
 

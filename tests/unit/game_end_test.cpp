@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/AudioManagement.h"
-#include "core/Gorvane.h"
-#include "core/PlayerData.h"
-#include "forms/Forms.h"
+#include "game/duel/GameEnd.h"
+#include "game/duel/PlayerMoves.h"
+#include "game/forms/GameForms.h"
+#include "game/session/MainWindow.h"
+#include "game/sound/GameSounds.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 
@@ -19,7 +20,7 @@ class GameEnd : public GameFixture {
  protected:
   void SetUp() override {
     LoadSounds();
-    StartDuel(3);
+    StartDuel(Difficulty::Intermediate);
     game.SuperweaponCharging = true;
     game.SuperweaponReady = true;
     game.SuperweaponUsed = true;
@@ -51,7 +52,7 @@ TEST_F(GameEnd, WinTextsKeepTheirSpacingAndNegativePoints) {
   game.Opponent.Points = 3;
   game.Opponent.Health = -4;
   ScriptEnd(MsgAnswer::Yes);
-  PlayerWins();
+  PlayerWins(session);
 
   ExpectBetweenGames();
   ASSERT_EQ(shell.boxes.size(), 1u);
@@ -69,14 +70,14 @@ TEST_F(GameEnd, WinTextsKeepTheirSpacingAndNegativePoints) {
 }
 
 TEST_F(GameEnd, LossTextsOnCowardReadUnlimited) {
-  StartDuel(1);
+  StartDuel(Difficulty::Coward);
   game.Player.Points = -1;
   game.Player.Health = -7;
   game.Opponent.Points = 5;
   game.Opponent.Health = 64;
   game.Opponent.Bombs = 1;
   ScriptEnd(MsgAnswer::Yes);
-  PlayerLoses();
+  PlayerLoses(session);
 
   ExpectBetweenGames();
   ASSERT_EQ(shell.boxes.size(), 1u);
@@ -93,7 +94,7 @@ TEST_F(GameEnd, LossTextsOnCowardReadUnlimited) {
 }
 
 TEST_F(GameEnd, LossLogWritesLimitedCountsAsNumbers) {
-  StartDuel(5);
+  StartDuel(Difficulty::Expert);
   game.Player.Health = 0;
   game.Player.Bullets = 3;
   game.Player.Restores = 0;
@@ -101,7 +102,7 @@ TEST_F(GameEnd, LossLogWritesLimitedCountsAsNumbers) {
   game.Opponent.Bullets = 4;
   game.Opponent.Restores = 1;
   ScriptEnd(MsgAnswer::Yes);
-  PlayerLoses();
+  PlayerLoses(session);
   EXPECT_EQ(LogLines(),
             std::vector<std::string>{"abba won with 100% health, 0 points, 0 bombs, 4 bullets and 1 health "
                                      "restores. You lost with 3 bullets, 0 points, 0 restores and 2 bombs."});
@@ -110,10 +111,10 @@ TEST_F(GameEnd, LossLogWritesLimitedCountsAsNumbers) {
 TEST_F(GameEnd, YesHidesTheMainWindowAndShowsTheMenu) {
   shell.mainVisible = true;
   ScriptEnd(MsgAnswer::Yes);
-  PlayerWins();
+  PlayerWins(session);
   EXPECT_FALSE(shell.mainVisible);
   EXPECT_TRUE(InOrder(shell.events, {"main hidden", "show Menu"}));
-  EXPECT_TRUE(Forms().GameOptions.visible);
+  EXPECT_TRUE(session.Forms().GameOptions.visible);
   EXPECT_EQ(random.Remaining(), 0u);
 }
 
@@ -121,14 +122,14 @@ TEST_F(GameEnd, NoLeavesTheProgramThroughItsOrderlyExit) {
   game.Player.Health = -3;
   ScriptEnd(MsgAnswer::No);
   ScriptSilentRemark(random);  // the exit's own remark
-  EXPECT_THROW(PlayerLoses(), ProcessEnded);
+  EXPECT_THROW(PlayerLoses(session), ProcessEnded);
 
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(shell.boxes.size(), 2u);
   EXPECT_EQ(shell.boxes[0].title, "game over!");
   EXPECT_EQ(shell.boxes[1].text, "bye then. see ya soon, and thanks for playing gorvane.");
   EXPECT_TRUE(InOrder(audio.events, {"play userdie.ogg", "play end.ogg", "play exit.ogg"}));
-  EXPECT_FALSE(Forms().GameOptions.visible);
+  EXPECT_FALSE(session.Forms().GameOptions.visible);
   const std::string stats = system.ReadFile("stats.txt");
   EXPECT_NE(stats.find("abba won with 100% health, 0 points, 0 bombs, unlimited bullets and unlimited health "
                        "restores. You lost with 10 bullets, 0 points, 10 restores and 0 bombs."),
@@ -142,7 +143,7 @@ TEST_F(GameEnd, HealthCheckEndsTheGameEvenWithTheMusicOff) {
   game.MusicOff = true;
   game.Player.Health = 0;
   ScriptEnd(MsgAnswer::Yes);
-  CheckPlayerHealth();
+  CheckPlayerHealth(session);
   ExpectBetweenGames();
   ASSERT_EQ(shell.boxes.size(), 1u);
   EXPECT_EQ(shell.boxes[0].title, "game over!");
@@ -173,16 +174,16 @@ TEST_P(EndingSounds, PlayAndWaitAsTheEndRequires) {
   const EndingCase& c = GetParam();
   game.OnlineGame = c.online;
   game.MusicOff = c.musicOff;
-  PlaySound("computerrun.ogg", true);
+  session.Sounds().PlaySound("computerrun.ogg", true);
   audio.events.clear();
   // Lengths that tell the waits apart: only the death sound or the end music is waited for.
   audio.durations = {{"computerdie.ogg", 1000}, {"win.ogg", 9000},  {"wino.ogg", 9000}, {"userdie.ogg", 3000},
                      {"die.ogg", 1000},         {"dieo.ogg", 1000}, {"end.ogg", 500}};
   ScriptEnd(MsgAnswer::Yes);
   if (c.wins) {
-    PlayerWins();
+    PlayerWins(session);
   } else {
-    PlayerLoses();
+    PlayerLoses(session);
   }
 
   ExpectBetweenGames();

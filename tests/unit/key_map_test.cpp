@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Gorvane.h"
-#include "core/KeyMap.h"
+#include "game/session/MainWindow.h"
+#include "game/special/CheatPrompt.h"
 #include "support/GameFixture.h"
 
 namespace gv::test {

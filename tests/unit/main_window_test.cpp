@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/Gorvane.h"
-#include "forms/Forms.h"
-#include "identity/NameEntry.h"
+#include "game/forms/GameForms.h"
+#include "game/names/NameEntry.h"
+#include "game/session/MainWindow.h"
+#include "rules/NameCoding.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 
@@ -36,15 +37,15 @@ class MainWindowTest : public GameFixture {
 TEST_F(MainWindowTest, StartUpSetsUpTheWindowAndAsksForTheName) {
   LinkNameTables();
   QuietStart();
-  Gorvane().WCTimer->SetEnabled(true);
-  Gorvane().Form_Load();
+  session.Window().WCTimer->SetEnabled(true);
+  session.Window().Form_Load();
 
   EXPECT_EQ(system.mutexName, "GVGame");
-  EXPECT_EQ(Gorvane().WCTimer->Interval(), 1000);
-  EXPECT_EQ(Gorvane().WRTimer->Interval(), 60000);
-  EXPECT_FALSE(Gorvane().WCTimer->Enabled());
-  EXPECT_FALSE(Gorvane().WRTimer->Enabled());
-  EXPECT_EQ(Names().Surnames.size(), 1276u);
+  EXPECT_EQ(session.Window().WCTimer->Interval(), 1000);
+  EXPECT_EQ(session.Window().WRTimer->Interval(), 60000);
+  EXPECT_FALSE(session.Window().WCTimer->Enabled());
+  EXPECT_FALSE(session.Window().WRTimer->Enabled());
+  EXPECT_EQ(session.Names().Surnames.size(), 1276u);
   // The window is shown, then hidden again by the name window, which waits for the player.
   EXPECT_EQ(shell.events, (std::vector<std::string>{"main shown", "main hidden", "show Name and Gender:"}));
   EXPECT_TRUE(shell.boxes.empty());
@@ -83,7 +84,7 @@ TEST_F(MainWindowTest, RefusesASecondCopyAndAWronglyNamedOne) {
     system.anotherInstance = c.anotherInstance;
     QuietStart();
     if (*c.text) {
-      EXPECT_THROW(Gorvane().Form_Load(), ProcessEnded);
+      EXPECT_THROW(session.Window().Form_Load(), ProcessEnded);
       ASSERT_EQ(shell.boxes.size(), 1u);
       EXPECT_EQ(shell.boxes[0].text, c.text);
       EXPECT_EQ(shell.boxes[0].title, c.title);
@@ -92,7 +93,7 @@ TEST_F(MainWindowTest, RefusesASecondCopyAndAWronglyNamedOne) {
       EXPECT_EQ(system.mutexName, "") << "the mutex comes after both checks";
     } else {
       // Past both checks the start-up reaches the name tables, which are not there: its error ends it.
-      EXPECT_THROW(Gorvane().Form_Load(), ProcessEnded);
+      EXPECT_THROW(session.Window().Form_Load(), ProcessEnded);
       EXPECT_EQ(system.mutexName, "GVGame");
     }
   }
@@ -101,7 +102,7 @@ TEST_F(MainWindowTest, RefusesASecondCopyAndAWronglyNamedOne) {
 TEST_F(MainWindowTest, AnErrorDuringStartUpShowsItsDescriptionAndEnds) {
   QuietStart();
   try {
-    Gorvane().Form_Load();
+    session.Window().Form_Load();
     FAIL() << "the start-up should end the process";
   } catch (const ProcessEnded& ended) {
     EXPECT_NE(ended.status, 0);
@@ -172,7 +173,7 @@ TEST_F(MainWindowTest, EachKeyReachesTheRowsItsStateAllows) {
   LoadSounds();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
-    StartDuel(1);
+    StartDuel(Difficulty::Coward);
     game.PlayerTurn = c.playerTurn;
     game.OnlineGame = c.online;
     shell.boxes.clear();

@@ -2,7 +2,8 @@
 // The shipped name tables beside the fake program, for tests that draw random names.
 #include <filesystem>
 
-#include "identity/NameLibrariesNameGenderRoutines.h"
+#include "game/GameSession.h"
+#include "rules/NameTables.h"
 #include "support/FakeSystem.h"
 
 namespace gv::test {
@@ -12,10 +13,10 @@ inline std::filesystem::path ShippedDataFolder() {
 }
 
 // Links the repository's data folder into the program folder and loads the tables from it.
-inline void LoadShippedNameTables(const FakeSystem& system) {
+inline void LoadShippedNameTables(const FakeSystem& system, GameSession& session) {
   std::filesystem::create_directory_symlink(ShippedDataFolder(),
                                             std::filesystem::path(system.folder) / "data");
-  LoadNameTables();
+  session.Names() = LoadNameTables(system.folder);
 }
 
 }  // namespace gv::test

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Gorvane.h"
-#include "forms/Forms.h"
-#include "identity/NameEntry.h"
+#include "game/forms/GameForms.h"
+#include "game/names/NameEntry.h"
+#include "game/session/MainWindow.h"
+#include "rules/NameCoding.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 
@@ -57,13 +58,12 @@ TEST(NameCoding, EveryByteAndUtf8ComeBackUnchanged) {
 
 class NameEntryTest : public GameFixture {
  protected:
-  void SetUp() override { LoadShippedNameTables(system); }
+  void SetUp() override { LoadShippedNameTables(system, session); }
 
   // A new start of the program in the same folder.
   void NewRun() {
-    game = GameState{};
-    CreateMainWindow();
-    CreateForms();
+    GameFixture::NewRun();
+    session.Names() = LoadNameTables(system.folder);
     shell.boxes.clear();
     shell.events.clear();
     shell.visibleForms.clear();
@@ -79,7 +79,7 @@ class NameEntryTest : public GameFixture {
 
   fs::path NameFile() const { return fs::path(system.folder) / "mn.dat"; }
 
-  Form& Window() { return Forms().PlayerInfo; }
+  Form& Window() { return session.Forms().PlayerInfo; }
 
   bool Logged(const std::string& line) const {
     const auto lines = LogLines();
@@ -88,7 +88,7 @@ class NameEntryTest : public GameFixture {
 
   void ExpectStarted() {
     EXPECT_FALSE(Window().visible);
-    EXPECT_TRUE(Forms().GameOptions.visible);
+    EXPECT_TRUE(session.Forms().GameOptions.visible);
     EXPECT_FALSE(shell.mainVisible);
     EXPECT_FALSE(game.GameRunning);
     EXPECT_FALSE(audio.loads.empty()) << "the sounds were not loaded";
@@ -98,7 +98,7 @@ class NameEntryTest : public GameFixture {
   void ExpectWaitingInWindow(bool nameLocked) {
     EXPECT_TRUE(Window().visible);
     EXPECT_EQ(Window()["NameBox"].locked, nameLocked);
-    EXPECT_FALSE(Forms().GameOptions.visible);
+    EXPECT_FALSE(session.Forms().GameOptions.visible);
     EXPECT_TRUE(audio.loads.empty()) << "the sounds were loaded before the name was settled";
   }
 };
@@ -206,7 +206,7 @@ TEST_P(StartupNameTest, SettlesTheNameOrAsksForIt) {
   if (c.outcome == Outcome::Started) ExpectSoundLoadRemark();
   game.GameRunning = true;
 
-  StartupName();
+  StartupName(session);
 
   EXPECT_TRUE(Window().loaded);
   EXPECT_TRUE(game.LogEnabled);
@@ -245,7 +245,7 @@ TEST_F(NameEntryTest, CompletingTheStartHidesTheWindowsAroundTheSoundLoading) {
   size_t eventsWhenBoxShown = 99;
   shell.whileOpen = [&](const BoxRecord&) { eventsWhenBoxShown = shell.events.size(); };
 
-  StartupName();
+  StartupName(session);
 
   EXPECT_EQ(eventsWhenBoxShown, 0u) << "the box comes before the start-up completes";
   // The menu's own loading may add to the end; what leads up to showing it is ours.
@@ -254,7 +254,7 @@ TEST_F(NameEntryTest, CompletingTheStartHidesTheWindowsAroundTheSoundLoading) {
   ASSERT_GT(shell.events.size(), expected.size()) << ::testing::PrintToString(shell.events);
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), shell.events.begin()))
       << ::testing::PrintToString(shell.events);
-  EXPECT_EQ(shell.events.back(), "show " + Forms().GameOptions.caption);
+  EXPECT_EQ(shell.events.back(), "show " + session.Forms().GameOptions.caption);
 }
 
 TEST_F(NameEntryTest, NameWindowIsBuiltAndLoadsWithTheGenders) {
@@ -278,8 +278,8 @@ TEST_F(NameEntryTest, NameWindowIsBuiltAndLoadsWithTheGenders) {
   }
   EXPECT_TRUE(form["GenderBox"].items.empty()) << "the genders are added when the window loads";
 
-  Gorvane().Show();
-  StartupName();
+  session.Window().Show();
+  StartupName(session);
 
   EXPECT_FALSE(shell.mainVisible);
   EXPECT_EQ(form["GenderBox"].items, (std::vector<std::string>{"Male", "Female"}));
@@ -290,7 +290,7 @@ TEST_F(NameEntryTest, NameWindowIsBuiltAndLoadsWithTheGenders) {
 TEST_F(NameEntryTest, ExitAndClosingTheWindowEndTheProgramAtOnce) {
   for (const bool viaButton : {true, false}) {
     NewRun();
-    StartupName();
+    StartupName(session);
     try {
       if (viaButton) {
         Window()["Ccl"].onClick();
@@ -406,7 +406,7 @@ class SubmitTest : public NameEntryTest, public ::testing::WithParamInterface<Su
 
 TEST_P(SubmitTest, SettlesTheNameAndStarts) {
   const SubmitCase& c = GetParam();
-  StartupName();
+  StartupName(session);
   PushDraws(c.nameDraws);
   ExpectSoundLoadRemark();
 
@@ -429,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(NameWindow, SubmitTest, ::testing::ValuesIn(SubmitCases
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(SubmitTest, WithoutAGenderAsksAgainWithTheNameLocked) {
-  StartupName();
+  StartupName(session);
 
   Submit(" ivonne abdi", -1);
 
@@ -462,7 +462,7 @@ TEST_F(NameEntryTest, CtrlSSavesTheNameForTheNextStart) {
   };
   for (const Saved& saved : names) {
     NewRun();
-    StartDuel(1);
+    StartDuel(Difficulty::Coward);
     game.Player.FullName = saved.fullName;
     game.Player.IsFemale = saved.female;
 
@@ -474,7 +474,7 @@ TEST_F(NameEntryTest, CtrlSSavesTheNameForTheNextStart) {
 
     NewRun();
     ExpectSoundLoadRemark();
-    StartupName();
+    StartupName(session);
 
     EXPECT_EQ(shell.BoxTexts(),
               std::vector<std::string>{"Your full name is " + saved.fullName + ". Your gender is " +
@@ -489,7 +489,7 @@ TEST_F(NameEntryTest, CtrlSSavesTheNameForTheNextStart) {
 
 TEST_F(NameEntryTest, CtrlRReplacesTheFileAndNamesEveryLaterStartAtRandom) {
   system.WriteFile("mn.dat", SavedLine("Ivonne Abdi", "f") + SavedLine("Abba Zorro", "m") + "more\r\n");
-  StartDuel(1);
+  StartDuel(Difficulty::Coward);
 
   shell.PressKey('R', kCtrl);
 
@@ -504,7 +504,7 @@ TEST_F(NameEntryTest, CtrlRReplacesTheFileAndNamesEveryLaterStartAtRandom) {
     NewRun();
     PushDraws(draws[start]);
     ExpectSoundLoadRemark();
-    StartupName();
+    StartupName(session);
     EXPECT_EQ(shell.BoxTexts(), std::vector<std::string>{boxes[start]});
     EXPECT_FALSE(std::count(shell.events.begin(), shell.events.end(), "show Name and Gender:"));
     ExpectStarted();
@@ -513,7 +513,7 @@ TEST_F(NameEntryTest, CtrlRReplacesTheFileAndNamesEveryLaterStartAtRandom) {
 
 TEST_F(NameEntryTest, AFailedSaveIsNotReported) {
   fs::create_directory(NameFile());
-  StartDuel(1);
+  StartDuel(Difficulty::Coward);
 
   shell.PressKey('S', kCtrl);
 

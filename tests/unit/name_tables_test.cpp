@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/RuntimeError.h"
-#include "identity/NameLibrariesNameGenderRoutines.h"
+#include "rules/NameTables.h"
+#include "rules/RuntimeError.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 
@@ -48,7 +48,7 @@ std::vector<std::pair<std::string, std::string>> OutOfOrder(const std::vector<st
 
 class ShippedNameTables : public GameFixture {
  protected:
-  void SetUp() override { LoadShippedNameTables(system); }
+  void SetUp() override { LoadShippedNameTables(system, session); }
 };
 
 TEST_F(ShippedNameTables, HoldTheirSizesFirstAndLastEntries) {
@@ -59,9 +59,9 @@ TEST_F(ShippedNameTables, HoldTheirSizesFirstAndLastEntries) {
     std::vector<std::string> last;
   };
   const Expected tables[] = {
-      {Names().MaleFirstNames, 4650, {"aaron", "ab", "abba"}, {"zorro", "zyack"}},
-      {Names().FemaleFirstNames, 7055, {"aaren", "aarika"}, {"zulma", "zuzana"}},
-      {Names().Surnames, 1276, {"aaron", "abdi", "adams"}, {"zochowski", "zverev"}},
+      {session.Names().MaleFirstNames, 4650, {"aaron", "ab", "abba"}, {"zorro", "zyack"}},
+      {session.Names().FemaleFirstNames, 7055, {"aaren", "aarika"}, {"zulma", "zuzana"}},
+      {session.Names().Surnames, 1276, {"aaron", "abdi", "adams"}, {"zochowski", "zverev"}},
   };
   for (const Expected& expected : tables) {
     ASSERT_EQ(expected.table.size(), expected.size);
@@ -78,18 +78,18 @@ TEST_F(ShippedNameTables, AreInAlphabeticalOrderButForTwoMaleNames) {
   const auto byBytes = [](const std::string& a, const std::string& b) { return a < b; };
   const auto ignoringCase = [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); };
   using Pairs = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(OutOfOrder(Names().MaleFirstNames, byBytes),
+  EXPECT_EQ(OutOfOrder(session.Names().MaleFirstNames, byBytes),
             (Pairs{{"gregorio", "gregor"}, {"shell", "sheldon"}}));
-  EXPECT_EQ(OutOfOrder(Names().FemaleFirstNames, byBytes), Pairs{});
-  EXPECT_EQ(OutOfOrder(Names().Surnames, ignoringCase), Pairs{});
+  EXPECT_EQ(OutOfOrder(session.Names().FemaleFirstNames, byBytes), Pairs{});
+  EXPECT_EQ(OutOfOrder(session.Names().Surnames, ignoringCase), Pairs{});
 }
 
 TEST_F(ShippedNameTables, FirstNamesAreLowerCaseWordsAndOnlyAFewSurnamesAreNot) {
-  for (const auto* table : {&Names().MaleFirstNames, &Names().FemaleFirstNames}) {
+  for (const auto* table : {&session.Names().MaleFirstNames, &session.Names().FemaleFirstNames}) {
     for (const std::string& name : *table) EXPECT_TRUE(IsLowerWord(name)) << name;
   }
   std::set<std::string> capitalised, spaced, hyphenated;
-  for (const std::string& name : Names().Surnames) {
+  for (const std::string& name : session.Names().Surnames) {
     if (IsLowerWord(name)) continue;
     if (std::isupper(static_cast<unsigned char>(name[0])) && IsLowerWord(name.substr(1))) {
       capitalised.insert(name);
@@ -109,7 +109,8 @@ TEST_F(ShippedNameTables, FirstNamesAreLowerCaseWordsAndOnlyAFewSurnamesAreNot) 
 
 TEST_F(ShippedNameTables, LongestEntryHasFourteenCharacters) {
   std::string longest;
-  for (const auto* table : {&Names().MaleFirstNames, &Names().FemaleFirstNames, &Names().Surnames}) {
+  for (const auto* table :
+       {&session.Names().MaleFirstNames, &session.Names().FemaleFirstNames, &session.Names().Surnames}) {
     for (const std::string& name : *table) {
       if (name.size() > longest.size()) longest = name;
     }
@@ -144,14 +145,14 @@ TEST_F(NameTableFiles, WindowsLineEndsAndAMissingLastLineEndAreRead) {
   male.pop_back();
   Write("male_first_names.txt", male);
 
-  LoadNameTables();
+  session.Names() = LoadNameTables(system.folder);
 
-  ASSERT_EQ(Names().Surnames.size(), 1276u);
-  EXPECT_EQ(Names().Surnames.front(), "aaron");
-  EXPECT_EQ(Names().Surnames.back(), "zverev");
-  EXPECT_TRUE(std::count(Names().Surnames.begin(), Names().Surnames.end(), "van der linden"));
-  ASSERT_EQ(Names().MaleFirstNames.size(), 4650u);
-  EXPECT_EQ(Names().MaleFirstNames.back(), "zyack");
+  ASSERT_EQ(session.Names().Surnames.size(), 1276u);
+  EXPECT_EQ(session.Names().Surnames.front(), "aaron");
+  EXPECT_EQ(session.Names().Surnames.back(), "zverev");
+  EXPECT_TRUE(std::count(session.Names().Surnames.begin(), session.Names().Surnames.end(), "van der linden"));
+  ASSERT_EQ(session.Names().MaleFirstNames.size(), 4650u);
+  EXPECT_EQ(session.Names().MaleFirstNames.back(), "zyack");
 }
 
 TEST_F(NameTableFiles, ABrokenTableStopsTheLoadNamingTheFile) {
@@ -189,12 +190,12 @@ TEST_F(NameTableFiles, ABrokenTableStopsTheLoadNamingTheFile) {
       Write(c.file, c.contents);
     }
     try {
-      LoadNameTables();
+      LoadNameTables(system.folder);
       ADD_FAILURE() << c.label << ": the load went through";
     } catch (const RuntimeError& error) {
       EXPECT_STREQ(error.what(), c.described) << c.label;
       EXPECT_EQ(error.Number(), c.number) << c.label;
-      EXPECT_EQ(error.Source(), "NameLibrariesNameGenderRoutines.LoadNameTables") << c.label;
+      EXPECT_EQ(error.Source(), "NameTables.LoadNameTables") << c.label;
     }
   }
 }

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameSpecificVariablesTypesFunctionsSubs.h"
-#include "core/Gorvane.h"
-#include "core/RuntimeError.h"
-#include "forms/Forms.h"
+#include "game/duel/OfflineStart.h"
+#include "game/forms/GameForms.h"
+#include "game/session/MainWindow.h"
+#include "game/session/Shutdown.h"
+#include "rules/RuntimeError.h"
 #include "support/GameFixture.h"
 #include "unit/duel_script.h"
 #include "unit/name_data.h"
@@ -21,11 +22,11 @@ constexpr const char* kPowerQuestion = "Would you like to have your power weapon
 class OfflineStart : public GameFixture {
  protected:
   void SetUp() override {
-    LoadShippedNameTables(system);
+    LoadShippedNameTables(system, session);
     LoadSounds();
     random.requested.clear();
     game.LogEnabled = true;
-    game.Difficulty = 3;
+    game.Difficulty = Difficulty::Intermediate;
     shell.whileOpen = [this](const BoxRecord&) { boxTimes.push_back(loop.Now()); };
   }
 
@@ -34,7 +35,7 @@ class OfflineStart : public GameFixture {
   // Every draw and answer of a start; returns the computer as it will be named.
   CombatantRecord ScriptStart(MsgAnswer powerWeapon, int32_t whoBegins) {
     ScriptSilentRemark(random);  // the machine starts
-    const CombatantRecord named = ScriptComputerName(random);
+    const CombatantRecord named = ScriptComputerName(session, random);
     shell.answers.push_back(powerWeapon);
     if (powerWeapon == MsgAnswer::Yes) ScriptSilentRemark(random);
     random.Expect(0, 2, whoBegins);
@@ -55,7 +56,7 @@ TEST_F(OfflineStart, ComputerBeginsAfterTheWholeSequence) {
   game.SuperweaponUsed = true;
   const CombatantRecord named = ScriptStart(MsgAnswer::No, kComputerBegins);
   ASSERT_FALSE(named.FirstName.empty());
-  StartOfflineGame();
+  StartOfflineGame(session);
 
   EXPECT_EQ(random.Remaining(), 0u);
   EXPECT_EQ(game.Opponent.FullName, named.FullName);
@@ -84,7 +85,7 @@ TEST_F(OfflineStart, ComputerBeginsAfterTheWholeSequence) {
   EXPECT_FALSE(game.SuperweaponUsed);
   EXPECT_TRUE(game.GameRunning);
   EXPECT_FALSE(game.PlayerTurn);
-  EXPECT_TRUE(Gorvane().SuspenseTimer->Enabled());
+  EXPECT_TRUE(session.Window().SuspenseTimer->Enabled());
 }
 
 TEST_F(OfflineStart, WhoBeginsFollowsTheRoll) {
@@ -95,11 +96,11 @@ TEST_F(OfflineStart, WhoBeginsFollowsTheRoll) {
   for (const Case c : {Case{0, true}, Case{1, false}, Case{2, false}}) {
     SCOPED_TRACE("roll " + std::to_string(c.roll));
     shell.boxes.clear();
-    Gorvane().SuspenseTimer->SetEnabled(false);
+    session.Window().SuspenseTimer->SetEnabled(false);
     game.PlayerTurn = false;
     game.Opponent.GunLoaded = false;
     ScriptSilentRemark(random);
-    const CombatantRecord named = ScriptComputerName(random);
+    const CombatantRecord named = ScriptComputerName(session, random);
     shell.answers.push_back(MsgAnswer::No);
     random.Expect(0, 2, c.roll);
     if (!c.playerBegins) {
@@ -107,10 +108,10 @@ TEST_F(OfflineStart, WhoBeginsFollowsTheRoll) {
       random.Expect(0, 5, 1);
       random.Expect(500, 1500, 500);
     }
-    StartOfflineGame();
+    StartOfflineGame(session);
     EXPECT_EQ(random.Remaining(), 0u);
     EXPECT_EQ(game.PlayerTurn, c.playerBegins);
-    EXPECT_EQ(Gorvane().SuspenseTimer->Enabled(), !c.playerBegins);
+    EXPECT_EQ(session.Window().SuspenseTimer->Enabled(), !c.playerBegins);
     EXPECT_EQ(shell.boxes.back().text, c.playerBegins ? "hey! game has now started. your turn to try give " +
                                                             named.FirstName + " a good whippin'!"
                                                       : "Hey, game has now started. It is " +
@@ -120,7 +121,7 @@ TEST_F(OfflineStart, WhoBeginsFollowsTheRoll) {
 
 TEST_F(OfflineStart, AcceptedPowerWeaponIsLoggedAndRemarkedOn) {
   ScriptStart(MsgAnswer::Yes, kPlayerBegins);
-  StartOfflineGame();
+  StartOfflineGame(session);
   EXPECT_EQ(random.Remaining(), 0u);
   const std::vector<std::string> lines = LogLines();
   ASSERT_EQ(lines.size(), 3u);
@@ -131,7 +132,7 @@ TEST_F(OfflineStart, AcceptedPowerWeaponIsLoggedAndRemarkedOn) {
 TEST_F(OfflineStart, NoLevelMusicWhileTheMusicIsOff) {
   game.MusicOff = true;
   ScriptStart(MsgAnswer::No, kPlayerBegins);
-  StartOfflineGame();
+  StartOfflineGame(session);
   EXPECT_EQ(CountOf(audio.events, "loop level1.ogg"), 0u);
   EXPECT_TRUE(audio.IsPlaying("computerrun.ogg"));
 }
@@ -152,11 +153,11 @@ class StartValues : public OfflineStart, public ::testing::WithParamInterface<Le
 
 TEST_P(StartValues, ReplaceWhateverTheLastGameLeft) {
   const LevelCase& c = GetParam();
-  game.Difficulty = c.difficulty;
+  game.Difficulty = static_cast<Difficulty>(c.difficulty);
   game.Player = CombatantRecord{7, -3, 0, 2, "ivonne abdi", "ivonne", "abdi", true, true, 0};
   game.Opponent = CombatantRecord{4, 55, 3, 1, "old name", "old", "name", false, true, 2};
   ScriptStart(MsgAnswer::No, kPlayerBegins);
-  StartOfflineGame();
+  StartOfflineGame(session);
 
   EXPECT_EQ(LogLines().front(), std::string("Offline game started on ") + c.name + " difficulty!");
   const CombatantRecord& player = game.Player;
@@ -196,7 +197,7 @@ TEST_F(OfflineStart, FailingStepsAreSkippedAndTheGameStillStarts) {
     }
   };
   game.Player.Health = 3;
-  EXPECT_NO_THROW(StartOfflineGame());
+  EXPECT_NO_THROW(StartOfflineGame(session));
 
   EXPECT_EQ(random.Remaining(), 0u);
   ASSERT_EQ(shell.boxes.size(), 3u);
@@ -222,10 +223,10 @@ std::vector<std::string> Describe(const Form& form) {
 }
 
 TEST_F(GameMenu, FormsCarryTheirCaptionsAndButtons) {
-  EXPECT_EQ(Describe(Forms().GameOptions),
+  EXPECT_EQ(Describe(session.Forms().GameOptions),
             (std::vector<std::string>{"Menu", "OnGame button Play o&nline", "OffGame button Play o&ffline",
                                       "ExGame button E&xit"}));
-  EXPECT_EQ(Describe(Forms().Difficulty),
+  EXPECT_EQ(Describe(session.Forms().Difficulty),
             (std::vector<std::string>{
                 "Choose your machine!",
                 "Coward button &Coward: 512KB RAM, 1MHZ processor",
@@ -238,21 +239,21 @@ TEST_F(GameMenu, FormsCarryTheirCaptionsAndButtons) {
 }
 
 TEST_F(GameMenu, OfflineLeadsThroughTheDifficultyToAStartedGame) {
-  Gorvane().Show();
-  ShowForm(Forms().GameOptions);
+  session.Window().Show();
+  ShowForm(session, session.Forms().GameOptions);
   EXPECT_FALSE(shell.mainVisible) << "the menu hides the main window";
 
   shell.events.clear();
-  Forms().GameOptions["OffGame"].onClick();
-  EXPECT_FALSE(Forms().GameOptions.visible);
-  EXPECT_TRUE(Forms().Difficulty.visible);
+  session.Forms().GameOptions["OffGame"].onClick();
+  EXPECT_FALSE(session.Forms().GameOptions.visible);
+  EXPECT_TRUE(session.Forms().Difficulty.visible);
   EXPECT_TRUE(InOrder(shell.events, {"hide Menu", "show Choose your machine!"}));
 
   const CombatantRecord named = ScriptStart(MsgAnswer::No, kPlayerBegins);
   shell.events.clear();
-  Forms().Difficulty["Expert"].onClick();
-  EXPECT_EQ(game.Difficulty, 5);
-  EXPECT_FALSE(Forms().Difficulty.visible);
+  session.Forms().Difficulty["Expert"].onClick();
+  EXPECT_EQ(game.Difficulty, Difficulty::Expert);
+  EXPECT_FALSE(session.Forms().Difficulty.visible);
   EXPECT_TRUE(shell.mainVisible);
   EXPECT_TRUE(InOrder(shell.events, {"hide Choose your machine!", "main shown"}));
   EXPECT_EQ(LogLines().front(), "Offline game started on Expert difficulty!");
@@ -262,37 +263,42 @@ TEST_F(GameMenu, OfflineLeadsThroughTheDifficultyToAStartedGame) {
 }
 
 TEST_F(GameMenu, DifficultyFormHidesTheMenuWhenItFirstLoads) {
-  ShowForm(Forms().GameOptions);
-  ShowForm(Forms().Difficulty);
-  EXPECT_FALSE(Forms().GameOptions.visible);
-  EXPECT_TRUE(Forms().Difficulty.visible);
+  ShowForm(session, session.Forms().GameOptions);
+  ShowForm(session, session.Forms().Difficulty);
+  EXPECT_FALSE(session.Forms().GameOptions.visible);
+  EXPECT_TRUE(session.Forms().Difficulty.visible);
 }
 
-TEST_F(GameMenu, OnlineShowsTheMainWindowForTheOnlinePath) {
-  ShowForm(Forms().GameOptions);
-  Forms().GameOptions["OnGame"].onClick();
-  EXPECT_FALSE(Forms().GameOptions.visible);
-  EXPECT_TRUE(shell.mainVisible);
+TEST_F(GameMenu, OnlineSaysItIsNotAvailableAndReturnsToTheMenu) {
+  ShowForm(session, session.Forms().GameOptions);
+  shell.events.clear();
+  session.Forms().GameOptions["OnGame"].onClick();
+  ASSERT_EQ(shell.boxes.size(), 1u);
+  EXPECT_EQ(shell.boxes[0].text, "Online play is not available in this version yet.");
+  EXPECT_EQ(shell.boxes[0].icon, MsgIcon::Information);
+  EXPECT_TRUE(session.Forms().GameOptions.visible);
+  EXPECT_FALSE(shell.mainVisible);
+  EXPECT_EQ(shell.events, (std::vector<std::string>{"hide Menu", "main shown", "main hidden", "show Menu"}));
 }
 
 TEST_F(GameMenu, ClosingEitherWindowLeavesTheProgram) {
   struct Case {
     const char* name;
-    void (*close)();
+    void (*close)(GameSession&);
   };
   const Case cases[] = {
-      {"Exit button", [] { Forms().GameOptions["ExGame"].onClick(); }},
-      {"menu closed", [] { Forms().GameOptions.onCloseRequest(); }},
-      {"difficulty closed", [] { Forms().Difficulty.onCloseRequest(); }},
+      {"Exit button", [](GameSession& s) { s.Forms().GameOptions["ExGame"].onClick(); }},
+      {"menu closed", [](GameSession& s) { s.Forms().GameOptions.onCloseRequest(); }},
+      {"difficulty closed", [](GameSession& s) { s.Forms().Difficulty.onCloseRequest(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CreateForms();
+    NewRun();
     shell.boxes.clear();
-    ShowForm(Forms().GameOptions);
-    if (std::string(c.name) == "difficulty closed") Forms().GameOptions["OffGame"].onClick();
+    ShowForm(session, session.Forms().GameOptions);
+    if (std::string(c.name) == "difficulty closed") session.Forms().GameOptions["OffGame"].onClick();
     ScriptSilentRemark(random);  // the exit's remark
-    EXPECT_THROW(c.close(), ProcessEnded);
+    EXPECT_THROW(c.close(session), ProcessEnded);
     ASSERT_FALSE(shell.boxes.empty());
     EXPECT_EQ(shell.boxes.back().text, "bye then. see ya soon, and thanks for playing gorvane.");
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "identity/NameLibrariesNameGenderRoutines.h"
+#include "rules/NameTables.h"
 #include "support/GameFixture.h"
 #include "unit/name_data.h"
 
@@ -13,11 +13,11 @@ namespace {
 
 class RandomNameTest : public GameFixture {
  protected:
-  void SetUp() override { LoadShippedNameTables(system); }
+  void SetUp() override { LoadShippedNameTables(system, session); }
 
   // The draw that picks this surname.
-  static int32_t SurnameNumber(const std::string& surname) {
-    const auto& table = Names().Surnames;
+  int32_t SurnameNumber(const std::string& surname) {
+    const auto& table = session.Names().Surnames;
     const auto at = std::find(table.begin(), table.end(), surname);
     EXPECT_NE(at, table.end()) << surname;
     return static_cast<int32_t>(at - table.begin()) + 1;
@@ -49,7 +49,7 @@ TEST_F(RandomNameTest, BuildsTheNameFromItsDrawsInOrder) {
     random.Expect(1, 1276, SurnameNumber(c.surname));
 
     CombatantRecord record{5, 77, 3, 1, "old full", "old", "name", !c.female, true, 2};
-    RandomName(record);
+    RandomName(random, session.Names(), record);
 
     EXPECT_EQ(record.FullName, c.fullName);
     EXPECT_EQ(record.FirstName, c.firstName) << c.fullName;
@@ -73,15 +73,13 @@ class Overshooting : public RandomSource {
 
 TEST_F(RandomNameTest, HoldsEveryDrawWithinItsRange) {
   Overshooting high(1000);
-  Svc().random = &high;
   CombatantRecord record;
-  RandomName(record);
+  RandomName(high, session.Names(), record);
   EXPECT_EQ(record.FullName, "zuzana zuzana zuzana zverev");
   EXPECT_TRUE(record.IsFemale);
 
   Overshooting low(-1000);
-  Svc().random = &low;
-  RandomName(record);
+  RandomName(low, session.Names(), record);
   EXPECT_EQ(record.FullName, "aaron aaron");
   EXPECT_FALSE(record.IsFemale);
 }

@@ -256,6 +256,21 @@ TEST_F(TerminalShellFormTest, AFormListsItsControlsThenWalksItsFieldsAndWaitsFor
             "Press a button letter: S, X.\nName: ivo");
 }
 
+// The game changed the shown form behind the shell's back and says so: the form is shown anew, as
+// it now is, and its walk starts from the top; a form not in front is left alone.
+TEST_F(TerminalShellFormTest, AChangedFormInFrontIsShownAgainAsItNowIs) {
+  shell.ShowForm(playerInfo);
+  Screen();
+  playerInfo["NameBox"].text = "Ivonne Abdi";
+  playerInfo["NameBox"].locked = true;
+  shell.FormChanged(playerInfo);
+  EXPECT_EQ(Screen(),
+            "\nName and Gender:\nName: Ivonne Abdi\nGender: none (1 Male, 2 Female)\nS: Submit\nX: Exit\n"
+            "Gender: none (1 Male, 2 Female). Number: ");
+  shell.FormChanged(difficulty);
+  EXPECT_EQ(Screen(), "");
+}
+
 TEST_F(TerminalShellFormTest, AButtonLeavesTheFormShownSoTheWalkStartsAgainAfterItsBox) {
   playerInfo["Submit"].onClick = [this] {
     clicks.push_back("Submit");

@@ -8,7 +8,7 @@
 #include <new>
 #include <utility>
 
-#include "core/RuntimeError.h"
+#include "rules/RuntimeError.h"
 #include "game/online/SocketErrors.h"
 
 namespace gv {

@@ -1,6 +1,6 @@
 #include "game/online/NetworkContext.h"
 
-#include "core/RuntimeError.h"
+#include "rules/RuntimeError.h"
 #include "game/online/NetSocket.h"
 #include "game/online/SocketErrors.h"
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/UkKeyboard.h"
 #include "platform/VirtualKeys.h"
 
 namespace gv {
@@ -27,51 +28,6 @@ Parsed Drop(size_t length) {
 Parsed Key(size_t length, int keyCode, int shift = 0, std::string text = "") {
   return {length, KeyPress{keyCode, shift, std::move(text)}};
 }
-
-// The United Kingdom key behind each printed character that is not a letter or a digit.
-struct CharacterKey {
-  std::string_view text;
-  int keyCode;
-  int shift;
-};
-
-constexpr CharacterKey kCharacterKeys[] = {
-    {" ", 32, 0},
-    {"-", 189, 0},
-    {"_", 189, kShift},
-    {"=", 187, 0},
-    {"+", 187, kShift},
-    {"[", 219, 0},
-    {"{", 219, kShift},
-    {"]", 221, 0},
-    {"}", 221, kShift},
-    {";", 186, 0},
-    {":", 186, kShift},
-    {"'", 192, 0},
-    {"@", 192, kShift},
-    {"#", 222, 0},
-    {"~", 222, kShift},
-    {",", 188, 0},
-    {"<", 188, kShift},
-    {".", 190, 0},
-    {">", 190, kShift},
-    {"/", 191, 0},
-    {"?", 191, kShift},
-    {"\\", 220, 0},
-    {"|", 220, kShift},
-    {"`", 223, 0},
-    {"\xC2\xAC", 223, kShift},
-    {"!", '1', kShift},
-    {"\"", '2', kShift},
-    {"\xC2\xA3", '3', kShift},
-    {"$", '4', kShift},
-    {"%", '5', kShift},
-    {"^", '6', kShift},
-    {"&", '7', kShift},
-    {"*", '8', kShift},
-    {"(", '9', kShift},
-    {")", '0', kShift},
-};
 
 // Keys that end a CSI or SS3 sequence with a letter.
 struct FinalKey {
@@ -106,9 +62,7 @@ int ShiftFromXterm(int modifier) {
 }
 
 Parsed CharacterKeyOf(std::string_view text) {
-  for (const CharacterKey& key : kCharacterKeys) {
-    if (key.text == text) return Key(text.size(), key.keyCode, key.shift, std::string(text));
-  }
+  if (const auto key = UkKeyFor(text)) return Key(text.size(), key->keyCode, key->shift, std::string(text));
   return Key(text.size(), 0, 0, std::string(text));
 }
 

@@ -142,25 +142,11 @@ std::string ControlLine(const Form& form, size_t index) {
   return "";
 }
 
-// Resets a flag however the scope is left: handlers may throw.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
 }  // namespace
 
-struct TerminalShell::Modal {
-  uint64_t id = 0;
+struct TerminalShell::Modal : OpenBox {
   bool input = false;  // an input box; otherwise a message box
   MsgButtons buttons = MsgButtons::Ok;
-  std::string label;   // names the box in the "Back to:" line
   std::string prompt;  // how to answer (a message box), or what the typed text follows (an input box)
   std::string defaultText;
   std::string typed;
@@ -196,11 +182,11 @@ TerminalShell::~TerminalShell() {
 }
 
 void TerminalShell::SetKeyHandler(std::function<void(int, int)> handler) {
-  keyHandler_ = std::move(handler);
+  core_.SetKeyHandler(std::move(handler));
 }
 
 void TerminalShell::SetCloseHandler(std::function<void()> handler) {
-  closeHandler_ = std::move(handler);
+  core_.SetCloseHandler(std::move(handler));
 }
 
 void TerminalShell::WatchSignals(int signalFd) {
@@ -270,19 +256,23 @@ bool TerminalShell::DispatchNextKey() {
 }
 
 void TerminalShell::DispatchKey(const KeyPress& key) {
-  if (!modals_.empty()) return ModalKey(*modals_.back(), key);
-  if (FormSession* session = ActiveForm()) return FormKey(*session, key);
-  if (IsCtrlC(key)) return RequestClose();
-  if (!mainVisible_ || !keyHandler_ || key.keyCode == 0) return;
-  const auto handler = keyHandler_;  // the handler may replace itself
-  handler(key.keyCode, key.shift);
+  switch (core_.Owner(ActiveForm() != nullptr)) {
+    case KeyOwner::Box:
+      return ModalKey(static_cast<Modal&>(*core_.InnermostBox()), key);
+    case KeyOwner::Form:
+      return FormKey(*ActiveForm(), key);
+    case KeyOwner::MainWindow:
+      if (IsCtrlC(key)) return RequestClose();
+      if (key.keyCode != 0) core_.DeliverKey(key.keyCode, key.shift);
+      return;
+    case KeyOwner::Nobody:
+      if (IsCtrlC(key)) return RequestClose();
+      return;
+  }
 }
 
 void TerminalShell::RequestClose() {
-  if (closing_ || !closeHandler_) return;
-  const FlagScope closing(closing_);
-  const auto handler = closeHandler_;
-  handler();
+  core_.RequestClose();
 }
 
 bool TerminalShell::EditText(std::string& text, const KeyPress& key) {
@@ -307,7 +297,7 @@ void TerminalShell::RepeatUnlessLast(const std::string& line) {
 MsgAnswer TerminalShell::MessageBox(const std::string& text, const std::string& title, MsgButtons buttons,
                                     MsgIcon) {
   Modal modal;
-  modal.id = nextId_++;
+  modal.id = core_.NextId();
   modal.buttons = buttons;
   modal.label = BoxLabel(title, text);
   modal.prompt = buttons == MsgButtons::Ok ? kOkPrompt : kYesNoPrompt;
@@ -321,7 +311,7 @@ MsgAnswer TerminalShell::MessageBox(const std::string& text, const std::string& 
 std::optional<std::string> TerminalShell::InputBox(const std::string& prompt, const std::string& title,
                                                    const std::string& defaultText) {
   Modal modal;
-  modal.id = nextId_++;
+  modal.id = core_.NextId();
   modal.input = true;
   modal.label = BoxLabel(title, prompt);
   modal.defaultText = defaultText;
@@ -339,31 +329,33 @@ std::optional<std::string> TerminalShell::InputBox(const std::string& prompt, co
 }
 
 void TerminalShell::WaitFor(Modal& modal) {
+  // The box leaves the stack however the wait is left: a handler run meanwhile may throw.
   class Stacked {
    public:
-    Stacked(std::vector<Modal*>& modals, Modal& modal) : modals_(modals), modal_(modal) {
-      modals_.push_back(&modal_);
+    Stacked(ShellCore& core, Modal& modal) : core_(core), modal_(modal) { core_.PushBox(modal_); }
+    ~Stacked() {
+      if (!popped_) core_.PopBox(modal_);
     }
-    ~Stacked() { std::erase(modals_, &modal_); }
+    std::optional<std::string> Pop() {
+      popped_ = true;
+      return core_.PopBox(modal_);
+    }
     Stacked(const Stacked&) = delete;
     Stacked& operator=(const Stacked&) = delete;
 
    private:
-    std::vector<Modal*>& modals_;
+    ShellCore& core_;
     Modal& modal_;
+    bool popped_ = false;
   };
-  {
-    const Stacked stacked(modals_, modal);
-    while (!modal.answered) {
-      if (DispatchNextKey()) continue;
-      if (inputClosed_) {
-        AnswerByDefault(modal);
-        break;
-      }
-      loop_.Pump(true);
+  Stacked stacked(core_, modal);
+  WaitUntil(loop_, [&] {
+    while (!modal.answered && DispatchNextKey()) {
     }
-  }
-  if (!modals_.empty()) output_.Lines("Back to: " + modals_.back()->label);
+    if (!modal.answered && inputClosed_) AnswerByDefault(modal);
+    return modal.answered;
+  });
+  if (const auto backTo = stacked.Pop()) output_.Lines(*backTo);
 }
 
 void TerminalShell::AnswerByDefault(Modal& modal) {
@@ -422,7 +414,7 @@ TerminalShell::FormSession* TerminalShell::FindSession(uint64_t id) {
 void TerminalShell::ShowForm(Form& form) {
   if (const FormSession* active = ActiveForm(); active && active->form == &form) return;
   std::erase_if(forms_, [&form](const FormSession& s) { return s.form == &form; });
-  forms_.push_back(FormSession{&form, nextId_++, 0, "", -1});
+  forms_.push_back(FormSession{&form, core_.NextId(), 0, "", -1});
   PrintForm(form);
   StartWalk(forms_.back(), 0);
 }
@@ -609,15 +601,20 @@ void TerminalShell::CloseForm(FormSession& session) {
 // ---- Main window ----
 
 void TerminalShell::SetMainWindowVisible(bool visible) {
-  const bool appears = visible && !mainVisible_;
-  mainVisible_ = visible;
-  if (appears && !mainCaption_.empty()) output_.Lines(mainCaption_);
+  if (core_.SetMainVisible(visible) && !core_.MainCaption().empty()) output_.Lines(core_.MainCaption());
 }
 
 void TerminalShell::SetMainWindowCaption(const std::string& caption) {
-  const bool changed = caption != mainCaption_;
-  mainCaption_ = caption;
-  if (changed && mainVisible_) output_.Lines(mainCaption_);
+  if (core_.SetMainCaption(caption) && core_.MainVisible()) output_.Lines(core_.MainCaption());
+}
+
+// A shown form the game changed is shown again as it now is, walked from the top.
+void TerminalShell::FormChanged(Form& form) {
+  const FormSession* active = ActiveForm();
+  if (!active || active->form != &form) return;
+  if (output_.Editing(active->id)) output_.EndEdit();
+  PrintForm(form);
+  StartWalk(forms_.back(), 0);
 }
 
 }  // namespace gv

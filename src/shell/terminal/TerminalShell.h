@@ -14,6 +14,7 @@
 
 #include "platform/MessageLoop.h"
 #include "platform/Shell.h"
+#include "shell/ShellCore.h"
 #include "shell/terminal/KeyDecoder.h"
 #include "shell/terminal/TerminalOutput.h"
 
@@ -37,6 +38,7 @@ class TerminalShell : public Shell {
   void SetMainWindowCaption(const std::string& caption) override;
   void SetKeyHandler(std::function<void(int keyCode, int shift)> handler) override;
   void SetCloseHandler(std::function<void()> handler) override;
+  void FormChanged(Form& form) override;
 
   // Each byte on signalFd (the termination-signal pipe) closes the main window the orderly way.
   void WatchSignals(int signalFd);
@@ -96,17 +98,10 @@ class TerminalShell : public Shell {
   int signalFd_ = -1;
   bool inputClosed_ = false;
   bool drainPosted_ = false;
-  bool closing_ = false;
 
+  ShellCore core_;
   std::deque<KeyPress> keys_;
-  std::vector<Modal*> modals_;      // innermost last; each lives in its MessageBox/InputBox call
   std::vector<FormSession> forms_;  // shown forms, the most recently shown last
-  uint64_t nextId_ = 1;
-
-  bool mainVisible_ = false;
-  std::string mainCaption_;
-  std::function<void(int, int)> keyHandler_;
-  std::function<void()> closeHandler_;
 };
 
 }  // namespace gv

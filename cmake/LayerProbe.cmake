@@ -1,0 +1,16 @@
+# Compiles a two-line probe with one layer's include folders: ALLOWED must be found, REFUSED not.
+if(NOT EXISTS ${SOURCE}/${REFUSED})
+  message(FATAL_ERROR "${REFUSED} does not exist: the probe would prove nothing")
+endif()
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/probe.cpp "#include \"${ALLOWED}\"\n#include \"${REFUSED}\"\n")
+execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only ${INCLUDES} ${WORK}/probe.cpp
+                RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(result EQUAL 0)
+  message(FATAL_ERROR "${REFUSED} was reachable")
+endif()
+string(FIND "${errors}" "${REFUSED}: No such file" refusal)
+if(refusal EQUAL -1)
+  message(FATAL_ERROR "the probe failed for another reason:\n${errors}")
+endif()
+message(STATUS "refused: ${REFUSED}")

@@ -1,0 +1,52 @@
+#include "game/GameSession.h"
+
+#include "game/forms/GameForms.h"
+#include "game/online/NetSocket.h"
+#include "game/online/NetworkContext.h"
+#include "game/session/MainWindow.h"
+#include "game/sound/GameSounds.h"
+#include "rules/RuntimeError.h"
+
+namespace gv {
+
+GameSession::GameSession(const Services& services)
+    : services_(services),
+      sounds_(std::make_unique<GameSounds>(services_)),
+      sockets_(std::make_unique<NetworkContext>(*services_.network)),
+      socket_(std::make_unique<CNetSocket>(*sockets_)),
+      window_(std::make_unique<MainWindow>(*this)),
+      forms_(std::make_unique<GameForms>(*this)) {
+  services_.shell->SetKeyHandler(
+      [this](int keyCode, int shift) { RunHandler([&] { window_->Form_KeyDown(keyCode, shift); }); });
+  services_.shell->SetCloseHandler(AtBoundary([this] { window_->Form_Unload(); }));
+}
+
+GameSession::~GameSession() {
+  services_.shell->SetKeyHandler(nullptr);
+  services_.shell->SetCloseHandler(nullptr);
+}
+
+MsgAnswer GameSession::ShowMessage(const std::string& text, const std::string& title, MsgButtons buttons,
+                                   MsgIcon icon) {
+  return services_.shell->MessageBox(text, title, buttons, icon);
+}
+
+int32_t GameSession::RandomBetween(int32_t lo, int32_t hi) {
+  return services_.random->Between(lo, hi);
+}
+
+void GameSession::RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const RuntimeError& error) {
+    ShowMessage(RunTimeErrorMessage(error), "", MsgButtons::Ok, MsgIcon::Critical);
+    services_.system->EndProcess(1);
+  }
+}
+
+std::function<void()> GameSession::AtBoundary(std::function<void()> handler) {
+  if (!handler) return handler;
+  return [this, handler = std::move(handler)] { RunHandler(handler); };
+}
+
+}  // namespace gv

@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace gv {
+
+class GameSession;
+
+void AwardCheatsFile(GameSession& session);
+void OpenCheatPrompt(GameSession& session);
+void CheatType(GameSession& session, const std::string& ch);
+void CheatBackspace(GameSession& session);
+void ExecuteCheat(GameSession& session);
+void CloseCheatPrompt(GameSession& session, bool announce);
+
+// The character a key adds to the cheat prompt (UTF-8) on a United Kingdom layout, or none for a
+// key that types nothing. Letters come in lower case whatever the modifiers.
+std::optional<std::string> CheatCharacter(int keyCode, int shift);
+
+}  // namespace gv
