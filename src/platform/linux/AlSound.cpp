@@ -161,10 +161,14 @@ ALint AlSound::SourceOffset() const {
   return offset;
 }
 
+double AlSound::SecondsOf(int64_t frames) const {
+  return static_cast<double>(std::max<int64_t>(frames, 0)) / static_cast<double>(pitch_);
+}
+
 // Static sounds.
 
 std::unique_ptr<StaticSound> StaticSound::Create(const std::vector<int16_t>& samples,
-                                                 const SoundFormat& format) {
+                                                 const SoundFormat& format, bool cloneable) {
   ALuint id = 0;
   alGetError();
   alGenBuffers(1, &id);
@@ -178,11 +182,12 @@ std::unique_ptr<StaticSound> StaticSound::Create(const std::vector<int16_t>& sam
   if (alGetError() != AL_NO_ERROR) return nullptr;
   SoundFormat actual = format;
   actual.frames = static_cast<int64_t>(frames);
-  return std::unique_ptr<StaticSound>(new StaticSound(source, std::move(buffer), actual));
+  return std::unique_ptr<StaticSound>(new StaticSound(source, std::move(buffer), actual, cloneable));
 }
 
-StaticSound::StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format)
-    : AlSound(source, format), buffer_(std::move(buffer)) {
+StaticSound::StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format,
+                         bool cloneable)
+    : AlSound(source, format), buffer_(std::move(buffer)), cloneable_(cloneable) {
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_->Id()));
 }
 
@@ -191,7 +196,7 @@ std::unique_ptr<StaticSound> StaticSound::Clone() const {
   alGetError();
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) return nullptr;
-  std::unique_ptr<StaticSound> clone(new StaticSound(source, buffer_, format_));
+  std::unique_ptr<StaticSound> clone(new StaticSound(source, buffer_, format_, true));
   clone->CopySettings(*this);
   return clone;
 }
@@ -228,6 +233,12 @@ void StaticSound::Ended() {
   restPosition_ = 0;
 }
 
+std::optional<double> StaticSound::SecondsUntilDue() {
+  if (SourceState() != AL_PLAYING) return 0.0;
+  if (Loop()) return std::nullopt;
+  return SecondsOf(format_.frames - SourceOffset());
+}
+
 int64_t StaticSound::Position() {
   return state_ == State::kStopped ? restPosition_ : SourceOffset();
 }
@@ -254,16 +265,26 @@ std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> d
   return std::unique_ptr<StreamSound>(new StreamSound(source, buffers, std::move(decoder), bufferMs));
 }
 
+namespace {
+
+size_t FramesPerBuffer(const SoundFormat& format, int32_t bufferMs) {
+  return static_cast<size_t>(format.sampleRate) *
+         static_cast<size_t>(std::clamp(bufferMs, kMinBufferMs, kMaxBufferMs)) / 1000;
+}
+
+}  // namespace
+
+bool StreamSound::FitsInBuffers(const SoundFormat& format, int32_t bufferMs) {
+  return static_cast<size_t>(format.frames) <= kBuffers * FramesPerBuffer(format, bufferMs);
+}
+
 StreamSound::StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers,
                          std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs)
     : AlSound(source, decoder->Format()),
       decoder_(std::move(decoder)),
       buffers_(buffers),
       free_(buffers.begin(), buffers.end()),
-      framesPerBuffer_(static_cast<size_t>(format_.sampleRate) *
-                       static_cast<size_t>(std::clamp(bufferMs, kMinBufferMs, kMaxBufferMs)) / 1000) {
-  scratch_.resize(framesPerBuffer_ * static_cast<size_t>(format_.channels));
-}
+      framesPerBuffer_(FramesPerBuffer(format_, bufferMs)) {}
 
 StreamSound::~StreamSound() {
   alSourceStop(source_);
@@ -283,13 +304,14 @@ void StreamSound::Rewind(int64_t frame) {
   state_ = State::kStopped;
 }
 
-// Decodes the next buffer's worth into scratch_; a looping stream runs on from its start without a gap.
-StreamSound::Decoded StreamSound::Decode() {
+// Decodes the next buffer's worth into `samples`; a looping stream runs on from its start without a gap.
+StreamSound::Decoded StreamSound::Decode(std::vector<int16_t>& samples) {
   const auto channels = static_cast<size_t>(format_.channels);
+  samples.resize(framesPerBuffer_ * channels);
   size_t done = 0;
   bool wrapped = false;
   while (done < framesPerBuffer_) {
-    const size_t got = decoder_->Read(scratch_.data() + done * channels, framesPerBuffer_ - done);
+    const size_t got = decoder_->Read(samples.data() + done * channels, framesPerBuffer_ - done);
     done += got;
     decodeCursor_ += static_cast<int64_t>(got);
     if (done == framesPerBuffer_) break;
@@ -305,19 +327,21 @@ StreamSound::Decoded StreamSound::Decode() {
 }
 
 void StreamSound::Fill() {
+  // One scratch buffer for every stream a thread fills: it is only needed until OpenAL has the copy.
+  thread_local std::vector<int16_t> scratch;
   while (!free_.empty() && !exhausted_) {
     const int64_t start = decodeCursor_ % format_.frames;
-    const auto [frames, wrapped] = Decode();
+    const auto [frames, wrapped] = Decode(scratch);
     if (frames == 0) {
       exhausted_ = true;
       break;
     }
     const ALuint buffer = free_.back();
     free_.pop_back();
-    alBufferData(buffer, FormatOf(format_.channels), scratch_.data(), BytesOf(frames, format_.channels),
+    alBufferData(buffer, FormatOf(format_.channels), scratch.data(), BytesOf(frames, format_.channels),
                  format_.sampleRate);
     alSourceQueueBuffers(source_, 1, &buffer);
-    queued_.push_back({buffer, start, wrapped});
+    queued_.push_back({buffer, start, frames, wrapped});
   }
 }
 
@@ -369,6 +393,11 @@ void StreamSound::Service() {
   Fill();
   // The queue ran dry before we refilled it: start again from what is queued now.
   if (SourceState() != AL_PLAYING && !queued_.empty()) alSourcePlay(source_);
+}
+
+std::optional<double> StreamSound::SecondsUntilDue() {
+  if (queued_.empty() || SourceState() != AL_PLAYING) return 0.0;
+  return SecondsOf(static_cast<int64_t>(queued_.front().frames) - SourceOffset());
 }
 
 int64_t StreamSound::Position() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/linux/SoundDecoder.h"
@@ -58,8 +59,12 @@ class AlSound {
   virtual bool FinishedByItself() = 0;
   // Leaves the sound stopped and rewound after it played to its end, ready to play again from the start.
   virtual void Ended() = 0;
-  // The worker's regular call while the sound plays: streams decode and queue what has been played.
+  // The worker's call while the sound plays: streams decode and queue what has been played.
   virtual void Service() {}
+  // How long the sound plays on from now before the worker must look at it again: until a stream's
+  // oldest queued buffer is played, or until a sound that does not loop reaches its end. Empty when
+  // nothing will happen by itself (a static sound that loops); 0 when it is due now.
+  virtual std::optional<double> SecondsUntilDue() = 0;
   virtual int64_t Position() = 0;
   virtual void SetPosition(int64_t frame) = 0;  // 0 <= frame < length
 
@@ -68,6 +73,8 @@ class AlSound {
   void CopySettings(const AlSound& from);
   ALint SourceState() const;
   ALint SourceOffset() const;
+  // The seconds `frames` frames of the sound last at its pitch.
+  double SecondsOf(int64_t frames) const;
   void ApplyGain();
 
   ALuint source_;
@@ -85,8 +92,11 @@ class AlSound {
 
 class StaticSound final : public AlSound {
  public:
-  // Null when OpenAL refuses the buffer or the source.
-  static std::unique_ptr<StaticSound> Create(const std::vector<int16_t>& samples, const SoundFormat& format);
+  // Null when OpenAL refuses the buffer or the source. A stream short enough to sit whole in its
+  // buffers is loaded as a static sound that cannot be cloned, as a stream cannot.
+  static std::unique_ptr<StaticSound> Create(const std::vector<int16_t>& samples, const SoundFormat& format,
+                                             bool cloneable = true);
+  bool Cloneable() const { return cloneable_; }
   std::unique_ptr<StaticSound> Clone() const;
   ~StaticSound() override;
 
@@ -95,13 +105,15 @@ class StaticSound final : public AlSound {
   void Stop() override;
   bool FinishedByItself() override;
   void Ended() override;
+  std::optional<double> SecondsUntilDue() override;
   int64_t Position() override;
   void SetPosition(int64_t frame) override;
 
  private:
-  StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format);
+  StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format, bool cloneable);
 
   std::shared_ptr<AlBuffer> buffer_;
+  bool cloneable_;
 };
 
 class StreamSound final : public AlSound {
@@ -109,6 +121,8 @@ class StreamSound final : public AlSound {
   static constexpr size_t kBuffers = 3;
   // Null when OpenAL refuses the buffers or the source. `bufferMs` is the length of each queued buffer.
   static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs);
+  // True when the whole sound fits in the buffers a stream of this buffer length queues.
+  static bool FitsInBuffers(const SoundFormat& format, int32_t bufferMs);
   ~StreamSound() override;
 
   void SetLoop(bool loop) override;
@@ -118,6 +132,7 @@ class StreamSound final : public AlSound {
   bool FinishedByItself() override;
   void Ended() override { Rewind(0); }
   void Service() override;
+  std::optional<double> SecondsUntilDue() override;
   int64_t Position() override;
   void SetPosition(int64_t frame) override;
 
@@ -125,7 +140,8 @@ class StreamSound final : public AlSound {
   struct Chunk {
     ALuint buffer;
     int64_t start;  // the frame of the sound the buffer begins with
-    bool wraps;     // it runs on past the end into the start again
+    size_t frames;
+    bool wraps;  // it runs on past the end into the start again
   };
   struct Decoded {
     size_t frames;
@@ -135,14 +151,13 @@ class StreamSound final : public AlSound {
               int32_t bufferMs);
   void Rewind(int64_t frame);
   void Fill();
-  Decoded Decode();
+  Decoded Decode(std::vector<int16_t>& samples);
   void UnqueuePlayed();
 
   std::unique_ptr<SoundDecoder> decoder_;
   std::array<ALuint, kBuffers> buffers_;
   std::vector<ALuint> free_;
   std::deque<Chunk> queued_;
-  std::vector<int16_t> scratch_;
   size_t framesPerBuffer_;
   int64_t decodeCursor_ = 0;
   bool exhausted_ = false;  // everything up to the end is queued and the sound does not loop
