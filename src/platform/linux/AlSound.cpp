@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/linux/AudioStatus.h"
+
 namespace gv {
 namespace {
 
@@ -251,7 +253,8 @@ void StaticSound::SetPosition(int64_t frame) {
 
 // Streams.
 
-std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs) {
+std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> decoder, SoundSource origin,
+                                                 int32_t bufferMs) {
   std::array<ALuint, kBuffers> buffers{};
   ALuint source = 0;
   alGetError();
@@ -262,7 +265,8 @@ std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> d
     alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
     return nullptr;
   }
-  return std::unique_ptr<StreamSound>(new StreamSound(source, buffers, std::move(decoder), bufferMs));
+  return std::unique_ptr<StreamSound>(
+      new StreamSound(source, buffers, std::move(decoder), std::move(origin), bufferMs));
 }
 
 namespace {
@@ -279,9 +283,10 @@ bool StreamSound::FitsInBuffers(const SoundFormat& format, int32_t bufferMs) {
 }
 
 StreamSound::StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers,
-                         std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs)
+                         std::unique_ptr<SoundDecoder> decoder, SoundSource origin, int32_t bufferMs)
     : AlSound(source, decoder->Format()),
       decoder_(std::move(decoder)),
+      origin_(std::move(origin)),
       buffers_(buffers),
       free_(buffers.begin(), buffers.end()),
       framesPerBuffer_(FramesPerBuffer(format_, bufferMs)) {}
@@ -297,26 +302,37 @@ void StreamSound::Rewind(int64_t frame) {
   alSourcei(source_, AL_BUFFER, 0);
   queued_.clear();
   free_.assign(buffers_.begin(), buffers_.end());
-  decoder_->Seek(frame);
+  if (decoder_) decoder_->Seek(frame);
   decodeCursor_ = frame;
   exhausted_ = false;
   restPosition_ = frame;
   state_ = State::kStopped;
 }
 
+SoundDecoder* StreamSound::Decoder() {
+  if (decoder_) return decoder_.get();
+  auto decoder = std::make_unique<SoundDecoder>();
+  if (origin_.Open(*decoder) != kAudioOk || (decodeCursor_ > 0 && !decoder->Seek(decodeCursor_)))
+    return nullptr;
+  decoder_ = std::move(decoder);
+  return decoder_.get();
+}
+
 // Decodes the next buffer's worth into `samples`; a looping stream runs on from its start without a gap.
 StreamSound::Decoded StreamSound::Decode(std::vector<int16_t>& samples) {
+  SoundDecoder* decoder = Decoder();
+  if (!decoder) return {0, false};
   const auto channels = static_cast<size_t>(format_.channels);
   samples.resize(framesPerBuffer_ * channels);
   size_t done = 0;
   bool wrapped = false;
   while (done < framesPerBuffer_) {
-    const size_t got = decoder_->Read(samples.data() + done * channels, framesPerBuffer_ - done);
+    const size_t got = decoder->Read(samples.data() + done * channels, framesPerBuffer_ - done);
     done += got;
     decodeCursor_ += static_cast<int64_t>(got);
     if (done == framesPerBuffer_) break;
     // A second wrap with nothing read would spin for ever on a decoder that gives no frames.
-    if (!Loop() || (wrapped && got == 0) || !decoder_->Seek(0)) {
+    if (!Loop() || (wrapped && got == 0) || !decoder->Seek(0)) {
       exhausted_ = !Loop() || got == 0;
       break;
     }
@@ -326,10 +342,10 @@ StreamSound::Decoded StreamSound::Decode(std::vector<int16_t>& samples) {
   return {done, wrapped};
 }
 
-void StreamSound::Fill() {
+void StreamSound::Fill(size_t most) {
   // One scratch buffer for every stream a thread fills: it is only needed until OpenAL has the copy.
   thread_local std::vector<int16_t> scratch;
-  while (!free_.empty() && !exhausted_) {
+  for (; most > 0 && !free_.empty() && !exhausted_; --most) {
     const int64_t start = decodeCursor_ % format_.frames;
     const auto [frames, wrapped] = Decode(scratch);
     if (frames == 0) {
@@ -356,15 +372,24 @@ void StreamSound::UnqueuePlayed() {
   }
 }
 
+// Only the first buffer is needed to start; the worker queues the others as soon as the stream plays.
 void StreamSound::Play() {
   if (state_ == State::kPlaying) return;
-  if (state_ == State::kStopped) Fill();
+  if (state_ == State::kStopped) Prebuffer();
   alSourcePlay(source_);
   state_ = State::kPlaying;
 }
 
 void StreamSound::Stop() {
+  // A stream that waits at its start keeps the buffer it has ready.
+  if (state_ == State::kStopped && restPosition_ == 0 && !queued_.empty()) return;
   Rewind(0);
+  Prebuffer();
+}
+
+void StreamSound::Ended() {
+  Rewind(0);
+  Prebuffer();
 }
 
 void StreamSound::SetLoop(bool loop) {
@@ -376,7 +401,9 @@ void StreamSound::SetLoop(bool loop) {
 }
 
 void StreamSound::Prebuffer() {
-  if (state_ == State::kStopped) Fill();
+  if (state_ != State::kStopped) return;
+  if (queued_.empty()) Fill(1);
+  if (origin_.bytes) decoder_.reset();
 }
 
 bool StreamSound::FinishedByItself() {
@@ -386,17 +413,19 @@ bool StreamSound::FinishedByItself() {
 void StreamSound::Service() {
   if (exhausted_ && Loop()) {
     // Looping was switched on after the end had been reached: carry on from the start.
-    exhausted_ = !decoder_->Seek(0);
+    SoundDecoder* decoder = Decoder();
+    exhausted_ = !decoder || !decoder->Seek(0);
     decodeCursor_ = 0;
   }
   UnqueuePlayed();
-  Fill();
+  Fill(kBuffers);
   // The queue ran dry before we refilled it: start again from what is queued now.
   if (SourceState() != AL_PLAYING && !queued_.empty()) alSourcePlay(source_);
 }
 
 std::optional<double> StreamSound::SecondsUntilDue() {
-  if (queued_.empty() || SourceState() != AL_PLAYING) return 0.0;
+  const bool canQueueMore = !free_.empty() && !exhausted_;
+  if (queued_.empty() || canQueueMore || SourceState() != AL_PLAYING) return 0.0;
   return SecondsOf(static_cast<int64_t>(queued_.front().frames) - SourceOffset());
 }
 
@@ -409,7 +438,7 @@ void StreamSound::SetPosition(int64_t frame) {
   const State before = state_;
   Rewind(frame);
   if (before == State::kStopped) return;
-  Fill();
+  Fill(kBuffers);
   if (before == State::kPlaying) alSourcePlay(source_);
   state_ = before;
 }

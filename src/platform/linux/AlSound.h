@@ -9,11 +9,21 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/linux/SoundDecoder.h"
 
 namespace gv {
+
+// Where a sound's bytes come from: a file, or a pack entry held in memory.
+struct SoundSource {
+  std::string path;
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  int32_t Open(SoundDecoder& decoder) const {
+    return bytes ? decoder.OpenMemory(bytes) : decoder.OpenFile(path);
+  }
+};
 
 // Hundredths of a decibel to an OpenAL gain: 0 and above full, -10000 and below silence.
 float AlGainOf(int32_t volume);
@@ -120,7 +130,10 @@ class StreamSound final : public AlSound {
  public:
   static constexpr size_t kBuffers = 3;
   // Null when OpenAL refuses the buffers or the source. `bufferMs` is the length of each queued buffer.
-  static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs);
+  // A stream from memory lets its decoder go while it waits at its start (a Vorbis decoder holds about
+  // 200 KiB) and opens it again from `origin` when it plays on; one from a file keeps it, and its file.
+  static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, SoundSource origin,
+                                             int32_t bufferMs);
   // True when the whole sound fits in the buffers a stream of this buffer length queues.
   static bool FitsInBuffers(const SoundFormat& format, int32_t bufferMs);
   ~StreamSound() override;
@@ -128,9 +141,10 @@ class StreamSound final : public AlSound {
   void SetLoop(bool loop) override;
   void Play() override;
   void Stop() override;
+  // Queues the first buffer of a stopped stream, all it needs to start at once.
   void Prebuffer() override;
   bool FinishedByItself() override;
-  void Ended() override { Rewind(0); }
+  void Ended() override;
   void Service() override;
   std::optional<double> SecondsUntilDue() override;
   int64_t Position() override;
@@ -148,13 +162,17 @@ class StreamSound final : public AlSound {
     bool wrapped;
   };
   StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers, std::unique_ptr<SoundDecoder> decoder,
-              int32_t bufferMs);
+              SoundSource origin, int32_t bufferMs);
+  // The decoder, opened again where the stream left it if it was let go; null when that fails.
+  SoundDecoder* Decoder();
   void Rewind(int64_t frame);
-  void Fill();
+  // Decodes and queues up to `most` buffers.
+  void Fill(size_t most);
   Decoded Decode(std::vector<int16_t>& samples);
   void UnqueuePlayed();
 
   std::unique_ptr<SoundDecoder> decoder_;
+  SoundSource origin_;
   std::array<ALuint, kBuffers> buffers_;
   std::vector<ALuint> free_;
   std::deque<Chunk> queued_;

@@ -1,5 +1,6 @@
 #include "platform/linux/OpenAlAudioLibrary.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -109,6 +110,7 @@ int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, 
     report_("gorvane: cannot open the sound device; playing silently");
   }
   output_->SetRenderTap(tap_);
+  output_->SetActive(false);  // until the first sound plays
   alListenerf(AL_GAIN, AlGainOf(masterVolume_));
   device = openDevice_ = nextDevice_++;
   lock.unlock();
@@ -208,10 +210,10 @@ int32_t OpenAlAudioLibrary::LoadFile(int32_t& handle, const std::string& fileNam
     if (forceEncryption_) return kAudioEncryptionForced;
   }
   PendingLoad load;
-  load.path = NativePath(fileName);
+  load.source.path = NativePath(fileName);
   load.bufferLength = bufferLength;
   load.stream = stream;
-  const std::optional<std::vector<uint8_t>> head = ReadHead(load.path);
+  const std::optional<std::vector<uint8_t>> head = ReadHead(load.source.path);
   if (!head) return kAudioFileNotFound;
   return Accept(std::move(load), *head, handle);
 }
@@ -232,7 +234,7 @@ int32_t OpenAlAudioLibrary::LoadPack(int32_t& handle, const std::string& packFil
   const std::vector<uint8_t> head(contents->begin(), contents->begin() + static_cast<std::ptrdiff_t>(std::min(
                                                                              contents->size(), kHeadBytes)));
   PendingLoad load;
-  load.bytes = std::move(contents);
+  load.source.bytes = std::move(contents);
   load.bufferLength = bufferLength;
   load.stream = stream;
   return Accept(std::move(load), head, handle);
@@ -245,9 +247,7 @@ int32_t OpenAlAudioLibrary::Accept(PendingLoad load, const std::vector<uint8_t>&
     if (vorbis->channels < 1 || vorbis->channels > 2) return kAudioUnsupportedFormat;
   } else {
     load.decoder = std::make_unique<SoundDecoder>();
-    const int32_t status =
-        load.bytes ? load.decoder->OpenMemory(load.bytes) : load.decoder->OpenFile(load.path);
-    if (status != kAudioOk) return status;
+    if (const int32_t status = load.source.Open(*load.decoder); status != kAudioOk) return status;
   }
   return Enqueue(std::move(load), handle);
 }
@@ -267,11 +267,11 @@ std::unique_ptr<AlSound> OpenAlAudioLibrary::Decode(PendingLoad load) {
   std::unique_ptr<SoundDecoder> decoder = std::move(load.decoder);
   if (!decoder) {
     decoder = std::make_unique<SoundDecoder>();
-    const int32_t status = load.bytes ? decoder->OpenMemory(load.bytes) : decoder->OpenFile(load.path);
-    if (status != kAudioOk) return nullptr;
+    if (load.source.Open(*decoder) != kAudioOk) return nullptr;
   }
   if (load.stream && !StreamSound::FitsInBuffers(decoder->Format(), load.bufferLength)) {
-    std::unique_ptr<StreamSound> sound = StreamSound::Create(std::move(decoder), load.bufferLength);
+    std::unique_ptr<StreamSound> sound =
+        StreamSound::Create(std::move(decoder), std::move(load.source), load.bufferLength);
     if (sound) sound->Prebuffer();
     return sound;
   }
@@ -321,6 +321,8 @@ void OpenAlAudioLibrary::LoadInOrder() {
     PendingLoad load = std::move(queued_.front());
     queued_.pop_front();
     Build(std::move(load), lock);
+    // Decoding leaves freed memory behind in this thread's heap: give it back once the set is loaded.
+    if (queued_.empty()) malloc_trim(0);
   }
 }
 

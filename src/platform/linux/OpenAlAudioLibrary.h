@@ -23,9 +23,10 @@
 // is still waiting do not wait. Should the decode itself fail later, the handle is dropped and calls on
 // it answer kAudioBadHandle, as for a load that failed.
 //
-// Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000); a stream
-// that fits whole in them is decoded once into one buffer and plays as a static sound (it still cannot
-// be cloned). A worker thread refills the buffers and watches every playing sound: it sleeps until a
+// Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000) while they
+// play, and keep only the first one ready while they wait at their start; a stream that fits whole in
+// its three buffers is decoded once into one buffer and plays as a static sound (it still cannot be
+// cloned). A worker thread refills the buffers and watches every playing sound: it sleeps until a
 // stream's oldest buffer is played or a sound that does not loop reaches its end, or a call changes
 // what plays, and not at all while nothing plays; half a second after the last sound ends the output
 // goes idle too (the silent output stops rendering, a sound card is paused) until the next Sw_Play.
@@ -133,8 +134,7 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   // check at load time had to open one.
   struct PendingLoad {
     int32_t handle = 0;
-    std::string path;
-    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    SoundSource source;
     std::unique_ptr<SoundDecoder> decoder;
     int32_t bufferLength = 0;
     bool stream = false;
