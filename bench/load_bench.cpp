@@ -29,7 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kKey = "tinker_lantern";
 constexpr int32_t kRate = 44100;
 constexpr int32_t kStreamBufferMs = 500;
-constexpr int64_t kPrebufferFrames = 3 * kRate * kStreamBufferMs / 1000;
+constexpr int64_t kBufferFrames = kRate * kStreamBufferMs / 1000;
+constexpr int64_t kStreamBuffers = 3;
 
 fs::path ExecutableFolder() {
   return fs::read_symlink("/proc/self/exe").parent_path();
@@ -53,7 +54,12 @@ std::vector<std::string> SpeechFiles(const fs::path& folder) {
   return files;
 }
 
-// The frames a load decodes: a stream's prebuffer, or the whole of a static sound.
+// The frames a load decodes: the whole of a static sound or of a stream that fits in its buffers, the
+// first buffer of a longer stream.
+int64_t StreamFrames(const gv::SoundFormat& format) {
+  return format.frames <= kStreamBuffers * kBufferFrames ? format.frames : kBufferFrames;
+}
+
 int64_t DecodeFrames(gv::SoundDecoder& decoder, int64_t limit) {
   std::vector<int16_t> samples(static_cast<size_t>(limit) * static_cast<size_t>(decoder.Format().channels));
   return static_cast<int64_t>(decoder.Read(samples.data(), static_cast<size_t>(limit)));
@@ -109,7 +115,7 @@ void BM_LoadTheSoundSet(benchmark::State& state) {
     const double decodeBefore = CpuSeconds(RUSAGE_THREAD);
     for (const auto& bytes : contents) {
       gv::SoundDecoder decoder;
-      if (decoder.OpenMemory(bytes) == gv::kAudioOk) DecodeFrames(decoder, kPrebufferFrames);
+      if (decoder.OpenMemory(bytes) == gv::kAudioOk) DecodeFrames(decoder, StreamFrames(decoder.Format()));
     }
     for (const std::string& file : speech) {
       gv::SoundDecoder decoder;

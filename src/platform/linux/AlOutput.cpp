@@ -121,8 +121,9 @@ std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int32_t sampleRate) {
 bool AlOutput::CreateContext(bool loopback) {
   std::vector<ALCint> attributes = {ALC_FREQUENCY, sampleRate_, ALC_MONO_SOURCES, kSourcesWanted};
   if (loopback) {
-    attributes.insert(attributes.end(),
-                      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT});
+    // Nobody hears the silent output: the limiter that keeps a loud mix from clipping would only cost.
+    attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                         ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
   }
   attributes.push_back(0);
   context_ = alcCreateContext(device_, attributes.data());

@@ -98,7 +98,9 @@ int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, 
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
   if (output_) return kAudioDeviceOpen;
-  const std::vector<std::string> names = PlaybackDeviceNames();
+  // Listing the devices asks every sound system OpenAL knows, which takes a while: only done when a
+  // device other than the default one is asked for.
+  const std::vector<std::string> names = deviceIndex > 0 ? PlaybackDeviceNames() : std::vector<std::string>{};
   const bool knownIndex =
       deviceIndex == 0 || (deviceIndex > 0 && static_cast<size_t>(deviceIndex) < names.size());
   if (!knownIndex || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return kAudioInvalidArgument;
