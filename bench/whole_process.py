@@ -27,13 +27,15 @@ LOUD = 300  # a sample above this is the sound, not the output's dither
 
 
 def thread_times(pid):
-    """{thread name: nanoseconds on a CPU}, threads of the same name added together."""
+    """{thread name: nanoseconds on a CPU}, threads of the same name added together. Our own threads
+    have names (gv-stream, gv-render, gv-loader); the game's thread is called "game", and the threads
+    OpenAL Soft starts (its mixer for a device or the wave writer) keep the program's name, "gorvane"."""
     times = {}
     task = "/proc/%d/task" % pid
     for tid in os.listdir(task):
         try:
             with open(os.path.join(task, tid, "comm")) as handle:
-                name = handle.read().strip()
+                name = "game" if int(tid) == pid else handle.read().strip()
             with open(os.path.join(task, tid, "schedstat")) as handle:
                 nanoseconds = int(handle.read().split()[0])
         except OSError:
@@ -245,12 +247,16 @@ def main():
     binary = os.path.abspath(args.binary)
     benchmarks = os.path.join(os.path.dirname(binary), "benchmarks")
 
+    load_average = os.getloadavg()[0]
     exec_ms, menu_ms = startup_figures(binary, args.runs)
     silent = idle_figures(binary, "silent", args.idle_seconds)
     wave = idle_figures(binary, "wave", args.idle_seconds)
     latency, worst, samples = latency_figures(binary, args.runs)
     load = load_ratio(benchmarks)
 
+    print("Measured %s on %d cores, load average %.1f at the start (wall-clock figures suffer from it)."
+          % (time.strftime("%Y-%m-%d"), os.cpu_count(), load_average))
+    print()
     print("| what | measured | target | how |")
     print("|---|---|---|---|")
     row("exec to the name window", "%.0f ms" % exec_ms, "", "wall clock, median of %d runs" % args.runs)

@@ -415,6 +415,21 @@ TEST_F(AudioLibraryTest, LoadFailuresSayWhy) {
   EXPECT_EQ(handle, 0);
 }
 
+// The size of an Ogg file's leading pages whose granule position is 0: a Vorbis stream's headers.
+size_t OggHeaderPagesSize(const std::vector<uint8_t>& bytes) {
+  constexpr size_t kGranuleAt = 6, kSegmentCountAt = 26, kSegmentTableAt = 27;
+  size_t at = 0;
+  while (at + kSegmentTableAt <= bytes.size() &&
+         std::all_of(bytes.begin() + at + kGranuleAt, bytes.begin() + at + kGranuleAt + 8,
+                     [](uint8_t b) { return b == 0; })) {
+    const size_t segments = bytes[at + kSegmentCountAt];
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += bytes[at + kSegmentTableAt + i];
+    at += kSegmentTableAt + segments + body;
+  }
+  return at;
+}
+
 TEST_F(AudioLibraryTest, AVorbisFileIsJudgedByItsFirstPageAndItsDecoderLater) {
   constexpr int kVorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
   int32_t handle = 0;
@@ -422,11 +437,10 @@ TEST_F(AudioLibraryTest, AVorbisFileIsJudgedByItsFirstPageAndItsDecoderLater) {
             kAudioUnsupportedFormat);
   EXPECT_EQ(handle, 0);
 
-  // A first page that reads, followed by nothing a decoder can use: the load is accepted, and the
-  // handle is dropped once the decode fails, as if the load had failed.
+  // Headers that read and no sound after them: the load is accepted from the first page, and the
+  // handle is dropped once the decode finds nothing, as if the load had failed.
   std::vector<uint8_t> bytes = ReadBytes(Tone("whole.ogg", {.format = kVorbis}));
-  bytes.resize(60);
-  bytes.resize(4000, 0x55);
+  bytes.resize(OggHeaderPagesSize(bytes));
   WriteBytes(folder / "broken.ogg", bytes);
   ASSERT_EQ(audio.Sw_Sound_LoadFromFile(handle, folder / "broken.ogg", 0), kAudioOk);
   EXPECT_GT(handle, 0);
