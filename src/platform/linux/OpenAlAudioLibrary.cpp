@@ -292,15 +292,17 @@ void OpenAlAudioLibrary::Build(PendingLoad load, Lock& lock) {
   built_.notify_all();
 }
 
-bool OpenAlAudioLibrary::IsPending(int32_t handle) const {
-  return building_.contains(handle) ||
-         std::any_of(queued_.begin(), queued_.end(),
-                     [handle](const PendingLoad& load) { return load.handle == handle; });
+std::deque<OpenAlAudioLibrary::PendingLoad>::iterator OpenAlAudioLibrary::Queued(int32_t handle) {
+  return std::find_if(queued_.begin(), queued_.end(),
+                      [handle](const PendingLoad& load) { return load.handle == handle; });
+}
+
+bool OpenAlAudioLibrary::IsPending(int32_t handle) {
+  return building_.contains(handle) || Queued(handle) != queued_.end();
 }
 
 void OpenAlAudioLibrary::AwaitLoad(int32_t handle, Lock& lock) {
-  const auto queued = std::find_if(queued_.begin(), queued_.end(),
-                                   [handle](const PendingLoad& load) { return load.handle == handle; });
+  const auto queued = Queued(handle);
   if (queued != queued_.end()) {
     PendingLoad load = std::move(*queued);
     queued_.erase(queued);
@@ -352,8 +354,7 @@ int32_t OpenAlAudioLibrary::Sw_CloseSound(int32_t handle) {
     dropped_.insert(handle);
     return kAudioOk;
   }
-  const auto queued = std::find_if(queued_.begin(), queued_.end(),
-                                   [handle](const PendingLoad& load) { return load.handle == handle; });
+  const auto queued = Queued(handle);
   if (queued != queued_.end()) {
     queued_.erase(queued);
     return kAudioOk;

@@ -150,7 +150,8 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   // The sound of a handle, decoded first if it is still pending, after noting whether it has ended by
   // itself; null for an unknown handle (or one whose decode failed).
   AlSound* Find(int32_t handle, Lock& lock);
-  bool IsPending(int32_t handle) const;
+  std::deque<PendingLoad>::iterator Queued(int32_t handle);
+  bool IsPending(int32_t handle);
   void AwaitLoad(int32_t handle, Lock& lock);
   int32_t WithSound(int32_t handle, const std::function<int32_t(AlSound&)>& action);
   int32_t Adopt(std::unique_ptr<AlSound> sound, int32_t& handle);
