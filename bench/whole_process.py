@@ -82,13 +82,16 @@ def output_env(kind, folder, period=None):
 
 
 def to_menu(game):
-    """Names the player; returns the milliseconds from the last key of the name window to the menu."""
+    """Names the player; returns the milliseconds from the last key of the name window to the menu, on
+    the wall clock and on the game thread's processor time."""
     enter_name(game)
     game.expect("Press Enter.")
+    before = thread_times(game.process.pid).get("game", 0)
     os.write(game.master, b"\r")
     pressed = time.monotonic()
     game.expect("X: Exit")
-    return 1000.0 * (time.monotonic() - pressed)
+    wall = 1000.0 * (time.monotonic() - pressed)
+    return wall, (thread_times(game.process.pid).get("game", 0) - before) / 1e6
 
 
 def settle(game, seconds=1.5):
@@ -119,17 +122,19 @@ def leave(game, from_menu=True, remove=True):
 
 
 def startup_figures(binary, runs):
-    exec_ms, menu_ms = [], []
+    exec_ms, menu_ms, menu_cpu_ms = [], [], []
     for _ in range(runs):
         spawned = time.monotonic()
         game = Game(binary, draws=DRAWS)
         game.expect("Name and Gender:")
         exec_ms.append(1000.0 * (time.monotonic() - spawned))
         game.seen = 0
-        menu_ms.append(to_menu(game))
+        wall, cpu = to_menu(game)
+        menu_ms.append(wall)
+        menu_cpu_ms.append(cpu)
         settle(game, 0.5)
         leave(game)
-    return statistics.median(exec_ms), statistics.median(menu_ms)
+    return statistics.median(exec_ms), statistics.median(menu_ms), statistics.median(menu_cpu_ms)
 
 
 def idle_figures(binary, kind, seconds):
@@ -248,7 +253,7 @@ def main():
     benchmarks = os.path.join(os.path.dirname(binary), "benchmarks")
 
     load_average = os.getloadavg()[0]
-    exec_ms, menu_ms = startup_figures(binary, args.runs)
+    exec_ms, menu_ms, menu_cpu_ms = startup_figures(binary, args.runs)
     silent = idle_figures(binary, "silent", args.idle_seconds)
     wave = idle_figures(binary, "wave", args.idle_seconds)
     latency, worst, samples = latency_figures(binary, args.runs)
@@ -260,8 +265,9 @@ def main():
     print("| what | measured | target | how |")
     print("|---|---|---|---|")
     row("exec to the name window", "%.0f ms" % exec_ms, "", "wall clock, median of %d runs" % args.runs)
-    row("name window to the menu", "%.1f ms" % menu_ms, "< 30 ms",
-        "wall clock from the last key of the name window to the menu's last line, median of %d runs" % args.runs)
+    row("name window to the menu", "%.1f ms (game thread: %.1f ms of processor time)" % (menu_ms, menu_cpu_ms),
+        "< 30 ms", "wall clock from the last key of the name window to the menu's last line, silent output, "
+        "median of %d runs; the sounds go on loading after it" % args.runs)
     for label, figures, key, target in (("idle menu, silent output", silent, "menu", "< 0.1 %"),
                                         ("idle duel, silent output", silent, "duel", "< 0.5 %"),
                                         ("idle menu, wave writer", wave, "menu", ""),

@@ -89,6 +89,9 @@ std::vector<std::string> PlaybackDeviceNames() {
 
 std::unique_ptr<AlOutput> AlOutput::Open(const std::string& deviceName, int32_t sampleRate,
                                          OutputChoice choice) {
+  // Silence chosen on purpose needs no sound system: OpenAL Soft is spared asking each of them (the
+  // sound server among them) whether it is there, which holds up the start by several milliseconds.
+  if (choice == OutputChoice::kSilent) setenv("ALSOFT_DRIVERS", "null", 0);
   PreferThePlayersOpenAlSettings();
   if (choice == OutputChoice::kDeviceOrSilent) {
     if (auto output = OpenDevice(deviceName, sampleRate)) return output;
