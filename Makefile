@@ -5,13 +5,17 @@ PACKAGES := build-essential cmake ninja-build pkg-config python3 clang-format \
   libsodium-dev libasound2-dev sox libsox-fmt-all espeak-ng vorbis-tools
 JOBS ?= $(shell nproc)
 
-.PHONY: play check deps release debug format
+.PHONY: play check bench deps release debug format
 
 play: release
 	./build/release/gorvane
 
 check: debug
 	ctest --preset debug -j$(JOBS)
+
+# Whole-process and in-process figures of the release build, printed as one table (about 3 minutes).
+bench: release
+	python3 bench/whole_process.py build/release/gorvane
 
 release: deps
 	cmake --preset release

@@ -159,6 +159,7 @@ void BM_StartUpLoadsTheSoundTable(benchmark::State& state) {
   bool silent = false;
   double setupSeconds = 0;
   double loadSeconds = 0;
+  double decodeSeconds = 0;
   double processCpu = 0;
   for (auto _ : state) {
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
@@ -167,10 +168,13 @@ void BM_StartUpLoadsTheSoundTable(benchmark::State& state) {
     const auto setUp = Clock::now();
     game.Sounds().LoadAllSounds();
     const auto loaded = Clock::now();
+    game.Library().WaitUntilLoaded();  // the sounds decode in the background after LoadAllSounds
+    const auto decoded = Clock::now();
     processCpu += CpuSeconds(RUSAGE_SELF) - cpuBefore;
     state.PauseTiming();
     setupSeconds += std::chrono::duration<double>(setUp - start).count();
     loadSeconds += std::chrono::duration<double>(loaded - setUp).count();
+    decodeSeconds += std::chrono::duration<double>(decoded - loaded).count();
     if (rssLoaded == 0) rssLoaded = VmRssMiB();
     silent = game.Library().IsSilent();
     complete = complete && game.Sounds().SoundHandle("userweaponattack.ogg") > 0 &&
@@ -183,6 +187,7 @@ void BM_StartUpLoadsTheSoundTable(benchmark::State& state) {
   const auto iterations = static_cast<double>(state.iterations());
   state.counters["AudioSetup_ms"] = 1e3 * setupSeconds / iterations;
   state.counters["LoadAllSounds_ms"] = 1e3 * loadSeconds / iterations;
+  state.counters["decoded_after_ms"] = 1e3 * decodeSeconds / iterations;
   state.counters["process_cpu_ms"] = 1e3 * processCpu / iterations;
   state.counters["pack_MiB"] = static_cast<double>(fs::file_size(pack)) / (1024.0 * 1024.0);
   state.counters["VmRSS_loaded_MiB"] = rssLoaded;

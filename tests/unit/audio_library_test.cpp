@@ -108,6 +108,17 @@ class AudioLibraryTest : public ::testing::Test {
   OpenAlAudioLibrary audio{[this](const std::string& line) { said.push_back(line); }};
 };
 
+// The rendered frames from the first audible one to the last; the output dithers its silence.
+std::vector<int16_t> Audible(const std::vector<int16_t>& stereo) {
+  const auto loud = [](int16_t sample) { return std::abs(sample) > 100; };
+  const auto first = std::find_if(stereo.begin(), stereo.end(), loud);
+  const auto last = std::find_if(stereo.rbegin(), stereo.rend(), loud).base();
+  if (first >= last) return {};
+  const auto begin = stereo.begin() + (first - stereo.begin()) / 2 * 2;
+  const auto end = stereo.begin() + ((last - stereo.begin()) + 1) / 2 * 2;
+  return {begin, end};
+}
+
 TEST_F(AudioLibraryTest, TheSilentOutputIsChosenByTheEnvironment) {
   EXPECT_TRUE(audio.IsSilent());
 }
@@ -404,6 +415,68 @@ TEST_F(AudioLibraryTest, LoadFailuresSayWhy) {
   EXPECT_EQ(handle, 0);
 }
 
+// The size of an Ogg file's leading pages whose granule position is 0: a Vorbis stream's headers.
+size_t OggHeaderPagesSize(const std::vector<uint8_t>& bytes) {
+  constexpr size_t kGranuleAt = 6, kSegmentCountAt = 26, kSegmentTableAt = 27;
+  size_t at = 0;
+  while (at + kSegmentTableAt <= bytes.size() &&
+         std::all_of(bytes.begin() + at + kGranuleAt, bytes.begin() + at + kGranuleAt + 8,
+                     [](uint8_t b) { return b == 0; })) {
+    const size_t segments = bytes[at + kSegmentCountAt];
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += bytes[at + kSegmentTableAt + i];
+    at += kSegmentTableAt + segments + body;
+  }
+  return at;
+}
+
+TEST_F(AudioLibraryTest, AVorbisFileIsJudgedByItsFirstPageAndItsDecoderLater) {
+  constexpr int kVorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  int32_t handle = 0;
+  EXPECT_EQ(audio.Sw_Sound_LoadFromFile(handle, Tone("quad.ogg", {.format = kVorbis, .channels = 4}), 0),
+            kAudioUnsupportedFormat);
+  EXPECT_EQ(handle, 0);
+
+  // Headers that read and no sound after them: the load is accepted from the first page, and the
+  // handle is dropped once the decode finds nothing, as if the load had failed.
+  std::vector<uint8_t> bytes = ReadBytes(Tone("whole.ogg", {.format = kVorbis}));
+  bytes.resize(OggHeaderPagesSize(bytes));
+  WriteBytes(folder / "broken.ogg", bytes);
+  ASSERT_EQ(audio.Sw_Sound_LoadFromFile(handle, folder / "broken.ogg", 0), kAudioOk);
+  EXPECT_GT(handle, 0);
+  EXPECT_EQ(audio.Sw_Play(handle), kAudioBadHandle);
+  EXPECT_EQ(audio.Sw_CloseSound(handle), kAudioBadHandle);
+}
+
+TEST_F(AudioLibraryTest, ASoundAskedForBeforeTheLoaderReachesItIsReadyAtOnce) {
+  constexpr int kSounds = 40;
+  const std::string path = Tone("one.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .durationMs = 400});
+  std::vector<int32_t> handles;
+  for (int i = 0; i < kSounds; ++i) handles.push_back(LoadStatic(path));
+  const int32_t last = handles.back();
+  const int32_t closed = handles[kSounds - 2];
+
+  // Still waiting or not, a sound answers as a loaded one does.
+  EXPECT_FALSE(IsPlaying(last));
+  EXPECT_EQ(audio.Sw_Stop(last), kAudioOk);
+  EXPECT_EQ(audio.Sw_CloseSound(closed), kAudioOk);
+  int32_t length = 0;
+  ASSERT_EQ(audio.Sw_GetLength(last, length), kAudioOk);
+  EXPECT_EQ(length, kRate * 400 / 1000);
+  const auto start = Clock::now();
+  ASSERT_EQ(audio.Sw_Play(last), kAudioOk);
+  EXPECT_TRUE(IsPlaying(last));
+  ASSERT_TRUE(WaitForStops(1));
+  EXPECT_GE(Clock::now() - start, 350ms);
+
+  audio.WaitUntilLoaded();
+  EXPECT_EQ(audio.Sw_Play(closed), kAudioBadHandle);
+  for (int i = 0; i < kSounds - 2; ++i) {
+    ASSERT_EQ(audio.Sw_GetLength(handles[i], length), kAudioOk) << i;
+    EXPECT_EQ(length, kRate * 400 / 1000);
+  }
+}
+
 TEST_F(AudioLibraryTest, WindowsPathsWithBackslashesAreFound) {
   std::filesystem::create_directories(folder / "speech/alphabet");
   Tone("speech/alphabet/a.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .durationMs = 50});
@@ -448,6 +521,8 @@ class PackedSoundTest : public AudioLibraryTest {
                                                              : SF_FORMAT_WAV | SF_FORMAT_PCM_16;
       files.push_back({name, ReadBytes(Tone(name, {.format = format, .durationMs = 150}))});
     }
+    files.push_back({"long.ogg", ReadBytes(Tone("long.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                                                             .durationMs = 600}))});
     std::string error;
     pack = BuildSoundPack(kKey, files, false, error);
     ASSERT_EQ(error, "");
@@ -458,6 +533,25 @@ class PackedSoundTest : public AudioLibraryTest {
 
   std::vector<uint8_t> pack;
 };
+
+// 600 ms through 50 ms buffers: while it waits the stream keeps one buffer and no decoder, which it
+// opens again where it left off once it plays, after its end, and after a move.
+TEST_F(PackedSoundTest, ALongStreamPlaysWholeEachTimeAfterLettingItsDecoderGo) {
+  int32_t stream = 0;
+  ASSERT_EQ(audio.Sw_Stream_LoadFromPack(stream, PackPath(), "long.ogg", 0, 50), kAudioOk);
+  ASSERT_EQ(audio.Sw_PrebufferStream(stream), kAudioOk);
+  const auto frames = [](const std::vector<int16_t>& stereo) {
+    return static_cast<double>(stereo.size() / 2);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const std::vector<int16_t> samples = Audible(RenderToEnd(stream));
+    EXPECT_NEAR(frames(samples), kRate * 0.6, kRate * 0.02);
+    EXPECT_NEAR(ChannelLevel(samples, 0), 0.5 / std::sqrt(2.0), 0.03);
+  }
+  ASSERT_EQ(audio.Sw_SetPos(stream, kRate * 400 / 1000), kAudioOk);
+  EXPECT_NEAR(frames(Audible(RenderToEnd(stream))), kRate * 0.2, kRate * 0.02);
+}
 
 TEST_F(PackedSoundTest, EntriesLoadAsStaticSoundsAndStreamsAndPlay) {
   int32_t miss = 0;
@@ -513,17 +607,6 @@ TEST_F(PackedSoundTest, FailedPackLoadsGiveTheirCodeAndSayOnceWhy) {
 // What reaches the speakers, measured on the silent output's render.
 class RenderedSoundTest : public AudioLibraryTest {};
 
-// The rendered frames from the first audible one to the last; the output dithers its silence.
-std::vector<int16_t> Audible(const std::vector<int16_t>& stereo) {
-  const auto loud = [](int16_t sample) { return std::abs(sample) > 100; };
-  const auto first = std::find_if(stereo.begin(), stereo.end(), loud);
-  const auto last = std::find_if(stereo.rbegin(), stereo.rend(), loud).base();
-  if (first >= last) return {};
-  const auto begin = stereo.begin() + (first - stereo.begin()) / 2 * 2;
-  const auto end = stereo.begin() + ((last - stereo.begin()) + 1) / 2 * 2;
-  return {begin, end};
-}
-
 TEST_F(RenderedSoundTest, VolumeAndPanSetTheLevelOfEachChannelInDecibels) {
   const int32_t mono = LoadStatic(Tone("mono.wav", {.durationMs = 100}));
   const int32_t stereo = LoadStatic(Tone("stereo.wav", {.channels = 2, .durationMs = 100}));
@@ -576,6 +659,31 @@ TEST_F(RenderedSoundTest, AnIdleOutputStopsRenderingUntilTheNextSound) {
 
   const std::vector<int16_t> samples = Audible(RenderToEnd(handle));
   EXPECT_GT(ChannelLevel(samples, 0), 0.3);
+}
+
+// While only loops play the silent output renders in long blocks; a sound that can end is rendered
+// from the moment it is played, in short periods, so that a wait on it ends on time.
+TEST_F(RenderedSoundTest, ASoundThatCanEndIsRenderedAtOnceWhileALoopPlays) {
+  const int32_t bed =
+      LoadStream(Tone("bed.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .durationMs = 1000}));
+  const int32_t blip = LoadStatic(Tone("blip.wav", {.frequency = 1000, .durationMs = 100}));
+  ASSERT_EQ(audio.Sw_SetVolume(bed, -2000), kAudioOk);  // a tenth: the blip stands out
+  ASSERT_EQ(audio.Sw_SetLoop(bed, 1), kAudioOk);
+  ASSERT_EQ(audio.Sw_Play(bed), kAudioOk);
+  std::this_thread::sleep_for(700ms);
+  const size_t longBlock = static_cast<size_t>(kRate) / 4 * 2;
+  ASSERT_GE(Rendered().size(), longBlock);
+
+  for (int round = 0; round < 3; ++round) {
+    const auto start = Clock::now();
+    ASSERT_EQ(audio.Sw_Play(blip), kAudioOk);
+    ASSERT_TRUE(WaitForStops(round + 1));
+    // Up to a long block (250 ms) late if the output waited for the next one; on time it takes about
+    // the blip's 100 ms and a period or two.
+    EXPECT_LT(Clock::now() - start, 300ms) << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200 + 70 * round));
+  }
+  EXPECT_EQ(audio.Sw_Stop(bed), kAudioOk);
 }
 
 TEST_F(RenderedSoundTest, ABeepIsASquareWaveForItsDuration) {

@@ -3,19 +3,29 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alext.h>
+#include <pthread.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string_view>
+#include <utility>
 
 namespace gv {
 namespace {
 
 // Short periods keep a loopback render close to what a sound card would do with the same sounds.
 constexpr int32_t kRenderPeriodMs = 10;
+// While only loops play nothing waits on the render, and a few long blocks cost less than many short.
+constexpr int32_t kLongRenderPeriodMs = 250;
 // The game keeps every sound loaded with a source of its own; OpenAL Soft's default of 256 sources is
 // too close to what a full sound set needs.
 constexpr ALCint kSourcesWanted = 1024;
+// What OpenAL Soft calls its wave writer, the device that records to a file.
+constexpr std::string_view kRecorderName = "Wave File Writer";
 
 std::vector<std::string> SplitDeviceList(const ALCchar* list) {
   std::vector<std::string> names;
@@ -23,7 +33,38 @@ std::vector<std::string> SplitDeviceList(const ALCchar* list) {
   return names;
 }
 
+bool IsFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// OpenAL Soft reads the player's own alsoft.conf before the one we ship beside the executable, so ours
+// would override it; the file named by ALSOFT_CONF is read last. When the player has a file of their
+// own and names none, it is named, so that their settings win over ours. Done once, before OpenAL
+// reads its configuration on its first call.
+void PreferThePlayersOpenAlSettings() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (std::getenv("ALSOFT_CONF")) return;
+    const char* home = std::getenv("HOME");
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::vector<std::string> candidates;  // the one OpenAL Soft reads last comes first
+    if (configHome && *configHome) {
+      candidates.push_back(std::string(configHome) + "/alsoft.conf");
+    } else if (home && *home) {
+      candidates.push_back(std::string(home) + "/.config/alsoft.conf");
+    }
+    if (home && *home) candidates.push_back(std::string(home) + "/.alsoftrc");
+    const auto own = std::find_if(candidates.begin(), candidates.end(), IsFile);
+    if (own != candidates.end()) setenv("ALSOFT_CONF", own->c_str(), 0);
+  });
+}
+
 }  // namespace
+
+void NameThisThread(const char* name) {
+  pthread_setname_np(pthread_self(), name);
+}
 
 OutputChoice OutputChoiceFromEnvironment() {
   const char* audio = std::getenv("GORVANE_AUDIO");
@@ -31,6 +72,7 @@ OutputChoice OutputChoiceFromEnvironment() {
 }
 
 std::vector<std::string> PlaybackDeviceNames() {
+  PreferThePlayersOpenAlSettings();
   const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
   std::vector<std::string> names =
       SplitDeviceList(alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER));
@@ -47,6 +89,10 @@ std::vector<std::string> PlaybackDeviceNames() {
 
 std::unique_ptr<AlOutput> AlOutput::Open(const std::string& deviceName, int32_t sampleRate,
                                          OutputChoice choice) {
+  // Silence chosen on purpose needs no sound system: OpenAL Soft is spared asking each of them (the
+  // sound server among them) whether it is there, which holds up the start by several milliseconds.
+  if (choice == OutputChoice::kSilent) setenv("ALSOFT_DRIVERS", "null", 0);
+  PreferThePlayersOpenAlSettings();
   if (choice == OutputChoice::kDeviceOrSilent) {
     if (auto output = OpenDevice(deviceName, sampleRate)) return output;
   }
@@ -57,6 +103,8 @@ std::unique_ptr<AlOutput> AlOutput::OpenDevice(const std::string& deviceName, in
   ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
   if (!device) return nullptr;
   std::unique_ptr<AlOutput> output(new AlOutput(device, sampleRate));
+  const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+  output->recorder_ = name && kRecorderName == name;
   return output->CreateContext(false) ? std::move(output) : nullptr;
 }
 
@@ -76,8 +124,9 @@ std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int32_t sampleRate) {
 bool AlOutput::CreateContext(bool loopback) {
   std::vector<ALCint> attributes = {ALC_FREQUENCY, sampleRate_, ALC_MONO_SOURCES, kSourcesWanted};
   if (loopback) {
-    attributes.insert(attributes.end(),
-                      {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT});
+    // Nobody hears the silent output: the limiter that keeps a loud mix from clipping would only cost.
+    attributes.insert(attributes.end(), {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                         ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE});
   }
   attributes.push_back(0);
   context_ = alcCreateContext(device_, attributes.data());
@@ -97,20 +146,37 @@ void AlOutput::SetRenderTap(RenderTap tap) {
   tap_ = std::move(tap);
 }
 
+bool AlOutput::CanPause() const {
+  return !renderer_.joinable() && !recorder_ &&
+         alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE;
+}
+
 void AlOutput::SetActive(bool active) {
   std::lock_guard lock(mutex_);
   if (active == active_) return;
   active_ = active;
   if (renderer_.joinable()) {
     wake_.notify_all();
+  } else if (CanPause()) {
+    active ? alcDeviceResumeSOFT(device_) : alcDevicePauseSOFT(device_);
+  }
+}
+
+void AlOutput::SetOnlyLoopsPlay(bool onlyLoops) {
+  std::lock_guard lock(mutex_);
+  if (onlyLoops == onlyLoops_) return;
+  onlyLoops_ = onlyLoops;
+  if (!onlyLoops) {
+    hurry_ = true;
+    wake_.notify_all();
   }
 }
 
 void AlOutput::RenderInRealTime() {
   using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::milliseconds(kRenderPeriodMs);
-  const auto frames = static_cast<size_t>(sampleRate_) * kRenderPeriodMs / 1000;
-  std::vector<int16_t> samples(frames * 2);
+  NameThisThread("gv-render");
+  const auto framesOf = [this](int32_t ms) { return static_cast<size_t>(sampleRate_) * ms / 1000; };
+  std::vector<int16_t> samples(framesOf(kLongRenderPeriodMs) * 2);
   std::unique_lock lock(mutex_);
   auto due = Clock::now();
   while (!stop_) {
@@ -119,15 +185,20 @@ void AlOutput::RenderInRealTime() {
       due = Clock::now();
       continue;
     }
+    const int32_t periodMs = onlyLoops_ ? kLongRenderPeriodMs : kRenderPeriodMs;
+    const size_t frames = framesOf(periodMs);
     lock.unlock();
     alcRenderSamplesSOFT(device_, samples.data(), static_cast<ALCsizei>(frames));
     lock.lock();
     if (tap_) tap_(samples.data(), frames);
+    const auto period = std::chrono::milliseconds(periodMs);
     due += period;
     // After a long stall (a suspended machine, a debugger) carry on from now instead of catching up
     // with a burst of periods.
     if (Clock::now() - due > 10 * period) due = Clock::now();
-    wake_.wait_until(lock, due, [this] { return stop_; });
+    wake_.wait_until(lock, due, [this] { return stop_ || hurry_; });
+    // A sound that can end began during a long block: render it from now, in short periods.
+    if (std::exchange(hurry_, false)) due = Clock::now();
   }
 }
 

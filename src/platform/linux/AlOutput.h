@@ -28,6 +28,9 @@ OutputChoice OutputChoiceFromEnvironment();
 // The names of the playback devices; the default device comes first.
 std::vector<std::string> PlaybackDeviceNames();
 
+// Names the calling thread as `top` and similar tools show it (at most 15 characters).
+void NameThisThread(const char* name);
+
 class AlOutput {
  public:
   // `deviceName` empty means the system's default device. Returns null when even the loopback device
@@ -39,17 +42,23 @@ class AlOutput {
   ~AlOutput();
 
   bool IsSilent() const { return renderer_.joinable(); }
+  // True for OpenAL Soft's wave writer, which records what it plays in real time.
+  bool IsRecorder() const { return recorder_; }
   int32_t SampleRate() const { return sampleRate_; }
   // Makes this output's context the one OpenAL calls act on.
   void MakeCurrent() const;
   void SetRenderTap(RenderTap tap);
-  // An output with nothing to play is set inactive, so that an idle silent game costs no processor
-  // time: the silent output stops rendering. A real device is left running: pausing and resuming
-  // it loses what OpenAL Soft's wave writer has recorded, and may click on a sound card.
+  // An output with nothing to play is set inactive, so that an idle game costs no processor time:
+  // the silent output stops rendering and a sound card is paused. The wave writer is left running:
+  // it records in real time, and a pause would cut the silence out of its timeline.
   void SetActive(bool active);
+  // While every playing sound loops there is no end to wait for, and the silent output renders in
+  // long blocks; a sound that can end brings the short periods back at once. No effect on a device.
+  void SetOnlyLoopsPlay(bool onlyLoops);
 
  private:
   AlOutput(ALCdevice* device, int32_t sampleRate) : device_(device), sampleRate_(sampleRate) {}
+  bool CanPause() const;
   static std::unique_ptr<AlOutput> OpenDevice(const std::string& deviceName, int32_t sampleRate);
   static std::unique_ptr<AlOutput> OpenLoopback(int32_t sampleRate);
   bool CreateContext(bool loopback);
@@ -63,6 +72,9 @@ class AlOutput {
   std::condition_variable wake_;
   bool stop_ = false;
   bool active_ = true;
+  bool onlyLoops_ = false;
+  bool hurry_ = false;  // the long block under way is cut short
+  bool recorder_ = false;
   RenderTap tap_;
 };
 

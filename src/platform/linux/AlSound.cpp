@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/linux/AudioStatus.h"
+
 namespace gv {
 namespace {
 
@@ -161,10 +163,14 @@ ALint AlSound::SourceOffset() const {
   return offset;
 }
 
+double AlSound::SecondsOf(int64_t frames) const {
+  return static_cast<double>(std::max<int64_t>(frames, 0)) / static_cast<double>(pitch_);
+}
+
 // Static sounds.
 
 std::unique_ptr<StaticSound> StaticSound::Create(const std::vector<int16_t>& samples,
-                                                 const SoundFormat& format) {
+                                                 const SoundFormat& format, bool cloneable) {
   ALuint id = 0;
   alGetError();
   alGenBuffers(1, &id);
@@ -178,11 +184,12 @@ std::unique_ptr<StaticSound> StaticSound::Create(const std::vector<int16_t>& sam
   if (alGetError() != AL_NO_ERROR) return nullptr;
   SoundFormat actual = format;
   actual.frames = static_cast<int64_t>(frames);
-  return std::unique_ptr<StaticSound>(new StaticSound(source, std::move(buffer), actual));
+  return std::unique_ptr<StaticSound>(new StaticSound(source, std::move(buffer), actual, cloneable));
 }
 
-StaticSound::StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format)
-    : AlSound(source, format), buffer_(std::move(buffer)) {
+StaticSound::StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format,
+                         bool cloneable)
+    : AlSound(source, format), buffer_(std::move(buffer)), cloneable_(cloneable) {
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer_->Id()));
 }
 
@@ -191,7 +198,7 @@ std::unique_ptr<StaticSound> StaticSound::Clone() const {
   alGetError();
   alGenSources(1, &source);
   if (alGetError() != AL_NO_ERROR) return nullptr;
-  std::unique_ptr<StaticSound> clone(new StaticSound(source, buffer_, format_));
+  std::unique_ptr<StaticSound> clone(new StaticSound(source, buffer_, format_, true));
   clone->CopySettings(*this);
   return clone;
 }
@@ -228,6 +235,12 @@ void StaticSound::Ended() {
   restPosition_ = 0;
 }
 
+std::optional<double> StaticSound::SecondsUntilDue() {
+  if (SourceState() != AL_PLAYING) return 0.0;
+  if (Loop()) return std::nullopt;
+  return SecondsOf(format_.frames - SourceOffset());
+}
+
 int64_t StaticSound::Position() {
   return state_ == State::kStopped ? restPosition_ : SourceOffset();
 }
@@ -240,7 +253,8 @@ void StaticSound::SetPosition(int64_t frame) {
 
 // Streams.
 
-std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs) {
+std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> decoder, SoundSource origin,
+                                                 int32_t bufferMs) {
   std::array<ALuint, kBuffers> buffers{};
   ALuint source = 0;
   alGetError();
@@ -251,19 +265,31 @@ std::unique_ptr<StreamSound> StreamSound::Create(std::unique_ptr<SoundDecoder> d
     alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
     return nullptr;
   }
-  return std::unique_ptr<StreamSound>(new StreamSound(source, buffers, std::move(decoder), bufferMs));
+  return std::unique_ptr<StreamSound>(
+      new StreamSound(source, buffers, std::move(decoder), std::move(origin), bufferMs));
+}
+
+namespace {
+
+size_t FramesPerBuffer(const SoundFormat& format, int32_t bufferMs) {
+  return static_cast<size_t>(format.sampleRate) *
+         static_cast<size_t>(std::clamp(bufferMs, kMinBufferMs, kMaxBufferMs)) / 1000;
+}
+
+}  // namespace
+
+bool StreamSound::FitsInBuffers(const SoundFormat& format, int32_t bufferMs) {
+  return static_cast<size_t>(format.frames) <= kBuffers * FramesPerBuffer(format, bufferMs);
 }
 
 StreamSound::StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers,
-                         std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs)
+                         std::unique_ptr<SoundDecoder> decoder, SoundSource origin, int32_t bufferMs)
     : AlSound(source, decoder->Format()),
       decoder_(std::move(decoder)),
+      origin_(std::move(origin)),
       buffers_(buffers),
       free_(buffers.begin(), buffers.end()),
-      framesPerBuffer_(static_cast<size_t>(format_.sampleRate) *
-                       static_cast<size_t>(std::clamp(bufferMs, kMinBufferMs, kMaxBufferMs)) / 1000) {
-  scratch_.resize(framesPerBuffer_ * static_cast<size_t>(format_.channels));
-}
+      framesPerBuffer_(FramesPerBuffer(format_, bufferMs)) {}
 
 StreamSound::~StreamSound() {
   alSourceStop(source_);
@@ -276,25 +302,37 @@ void StreamSound::Rewind(int64_t frame) {
   alSourcei(source_, AL_BUFFER, 0);
   queued_.clear();
   free_.assign(buffers_.begin(), buffers_.end());
-  decoder_->Seek(frame);
+  if (decoder_) decoder_->Seek(frame);
   decodeCursor_ = frame;
   exhausted_ = false;
   restPosition_ = frame;
   state_ = State::kStopped;
 }
 
-// Decodes the next buffer's worth into scratch_; a looping stream runs on from its start without a gap.
-StreamSound::Decoded StreamSound::Decode() {
+SoundDecoder* StreamSound::Decoder() {
+  if (decoder_) return decoder_.get();
+  auto decoder = std::make_unique<SoundDecoder>();
+  if (origin_.Open(*decoder) != kAudioOk || (decodeCursor_ > 0 && !decoder->Seek(decodeCursor_)))
+    return nullptr;
+  decoder_ = std::move(decoder);
+  return decoder_.get();
+}
+
+// Decodes the next buffer's worth into `samples`; a looping stream runs on from its start without a gap.
+StreamSound::Decoded StreamSound::Decode(std::vector<int16_t>& samples) {
+  SoundDecoder* decoder = Decoder();
+  if (!decoder) return {0, false};
   const auto channels = static_cast<size_t>(format_.channels);
+  samples.resize(framesPerBuffer_ * channels);
   size_t done = 0;
   bool wrapped = false;
   while (done < framesPerBuffer_) {
-    const size_t got = decoder_->Read(scratch_.data() + done * channels, framesPerBuffer_ - done);
+    const size_t got = decoder->Read(samples.data() + done * channels, framesPerBuffer_ - done);
     done += got;
     decodeCursor_ += static_cast<int64_t>(got);
     if (done == framesPerBuffer_) break;
     // A second wrap with nothing read would spin for ever on a decoder that gives no frames.
-    if (!Loop() || (wrapped && got == 0) || !decoder_->Seek(0)) {
+    if (!Loop() || (wrapped && got == 0) || !decoder->Seek(0)) {
       exhausted_ = !Loop() || got == 0;
       break;
     }
@@ -304,20 +342,22 @@ StreamSound::Decoded StreamSound::Decode() {
   return {done, wrapped};
 }
 
-void StreamSound::Fill() {
-  while (!free_.empty() && !exhausted_) {
+void StreamSound::Fill(size_t most) {
+  // One scratch buffer for every stream a thread fills: it is only needed until OpenAL has the copy.
+  thread_local std::vector<int16_t> scratch;
+  for (; most > 0 && !free_.empty() && !exhausted_; --most) {
     const int64_t start = decodeCursor_ % format_.frames;
-    const auto [frames, wrapped] = Decode();
+    const auto [frames, wrapped] = Decode(scratch);
     if (frames == 0) {
       exhausted_ = true;
       break;
     }
     const ALuint buffer = free_.back();
     free_.pop_back();
-    alBufferData(buffer, FormatOf(format_.channels), scratch_.data(), BytesOf(frames, format_.channels),
+    alBufferData(buffer, FormatOf(format_.channels), scratch.data(), BytesOf(frames, format_.channels),
                  format_.sampleRate);
     alSourceQueueBuffers(source_, 1, &buffer);
-    queued_.push_back({buffer, start, wrapped});
+    queued_.push_back({buffer, start, frames, wrapped});
   }
 }
 
@@ -332,15 +372,24 @@ void StreamSound::UnqueuePlayed() {
   }
 }
 
+// Only the first buffer is needed to start; the worker queues the others as soon as the stream plays.
 void StreamSound::Play() {
   if (state_ == State::kPlaying) return;
-  if (state_ == State::kStopped) Fill();
+  if (state_ == State::kStopped) Prebuffer();
   alSourcePlay(source_);
   state_ = State::kPlaying;
 }
 
 void StreamSound::Stop() {
+  // A stream that waits at its start keeps the buffer it has ready.
+  if (state_ == State::kStopped && restPosition_ == 0 && !queued_.empty()) return;
   Rewind(0);
+  Prebuffer();
+}
+
+void StreamSound::Ended() {
+  Rewind(0);
+  Prebuffer();
 }
 
 void StreamSound::SetLoop(bool loop) {
@@ -352,7 +401,9 @@ void StreamSound::SetLoop(bool loop) {
 }
 
 void StreamSound::Prebuffer() {
-  if (state_ == State::kStopped) Fill();
+  if (state_ != State::kStopped) return;
+  if (queued_.empty()) Fill(1);
+  if (origin_.bytes) decoder_.reset();
 }
 
 bool StreamSound::FinishedByItself() {
@@ -362,13 +413,20 @@ bool StreamSound::FinishedByItself() {
 void StreamSound::Service() {
   if (exhausted_ && Loop()) {
     // Looping was switched on after the end had been reached: carry on from the start.
-    exhausted_ = !decoder_->Seek(0);
+    SoundDecoder* decoder = Decoder();
+    exhausted_ = !decoder || !decoder->Seek(0);
     decodeCursor_ = 0;
   }
   UnqueuePlayed();
-  Fill();
+  Fill(kBuffers);
   // The queue ran dry before we refilled it: start again from what is queued now.
   if (SourceState() != AL_PLAYING && !queued_.empty()) alSourcePlay(source_);
+}
+
+std::optional<double> StreamSound::SecondsUntilDue() {
+  const bool canQueueMore = !free_.empty() && !exhausted_;
+  if (queued_.empty() || canQueueMore || SourceState() != AL_PLAYING) return 0.0;
+  return SecondsOf(static_cast<int64_t>(queued_.front().frames) - SourceOffset());
 }
 
 int64_t StreamSound::Position() {
@@ -380,7 +438,7 @@ void StreamSound::SetPosition(int64_t frame) {
   const State before = state_;
   Rewind(frame);
   if (before == State::kStopped) return;
-  Fill();
+  Fill(kBuffers);
   if (before == State::kPlaying) alSourcePlay(source_);
   state_ = before;
 }

@@ -8,11 +8,22 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/linux/SoundDecoder.h"
 
 namespace gv {
+
+// Where a sound's bytes come from: a file, or a pack entry held in memory.
+struct SoundSource {
+  std::string path;
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
+  int32_t Open(SoundDecoder& decoder) const {
+    return bytes ? decoder.OpenMemory(bytes) : decoder.OpenFile(path);
+  }
+};
 
 // Hundredths of a decibel to an OpenAL gain: 0 and above full, -10000 and below silence.
 float AlGainOf(int32_t volume);
@@ -58,8 +69,12 @@ class AlSound {
   virtual bool FinishedByItself() = 0;
   // Leaves the sound stopped and rewound after it played to its end, ready to play again from the start.
   virtual void Ended() = 0;
-  // The worker's regular call while the sound plays: streams decode and queue what has been played.
+  // The worker's call while the sound plays: streams decode and queue what has been played.
   virtual void Service() {}
+  // How long the sound plays on from now before the worker must look at it again: until a stream's
+  // oldest queued buffer is played, or until a sound that does not loop reaches its end. Empty when
+  // nothing will happen by itself (a static sound that loops); 0 when it is due now.
+  virtual std::optional<double> SecondsUntilDue() = 0;
   virtual int64_t Position() = 0;
   virtual void SetPosition(int64_t frame) = 0;  // 0 <= frame < length
 
@@ -68,6 +83,8 @@ class AlSound {
   void CopySettings(const AlSound& from);
   ALint SourceState() const;
   ALint SourceOffset() const;
+  // The seconds `frames` frames of the sound last at its pitch.
+  double SecondsOf(int64_t frames) const;
   void ApplyGain();
 
   ALuint source_;
@@ -85,8 +102,11 @@ class AlSound {
 
 class StaticSound final : public AlSound {
  public:
-  // Null when OpenAL refuses the buffer or the source.
-  static std::unique_ptr<StaticSound> Create(const std::vector<int16_t>& samples, const SoundFormat& format);
+  // Null when OpenAL refuses the buffer or the source. A stream short enough to sit whole in its
+  // buffers is loaded as a static sound that cannot be cloned, as a stream cannot.
+  static std::unique_ptr<StaticSound> Create(const std::vector<int16_t>& samples, const SoundFormat& format,
+                                             bool cloneable = true);
+  bool Cloneable() const { return cloneable_; }
   std::unique_ptr<StaticSound> Clone() const;
   ~StaticSound() override;
 
@@ -95,29 +115,38 @@ class StaticSound final : public AlSound {
   void Stop() override;
   bool FinishedByItself() override;
   void Ended() override;
+  std::optional<double> SecondsUntilDue() override;
   int64_t Position() override;
   void SetPosition(int64_t frame) override;
 
  private:
-  StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format);
+  StaticSound(ALuint source, std::shared_ptr<AlBuffer> buffer, const SoundFormat& format, bool cloneable);
 
   std::shared_ptr<AlBuffer> buffer_;
+  bool cloneable_;
 };
 
 class StreamSound final : public AlSound {
  public:
   static constexpr size_t kBuffers = 3;
   // Null when OpenAL refuses the buffers or the source. `bufferMs` is the length of each queued buffer.
-  static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, int32_t bufferMs);
+  // A stream from memory lets its decoder go while it waits at its start (a Vorbis decoder holds about
+  // 200 KiB) and opens it again from `origin` when it plays on; one from a file keeps it, and its file.
+  static std::unique_ptr<StreamSound> Create(std::unique_ptr<SoundDecoder> decoder, SoundSource origin,
+                                             int32_t bufferMs);
+  // True when the whole sound fits in the buffers a stream of this buffer length queues.
+  static bool FitsInBuffers(const SoundFormat& format, int32_t bufferMs);
   ~StreamSound() override;
 
   void SetLoop(bool loop) override;
   void Play() override;
   void Stop() override;
+  // Queues the first buffer of a stopped stream, all it needs to start at once.
   void Prebuffer() override;
   bool FinishedByItself() override;
-  void Ended() override { Rewind(0); }
+  void Ended() override;
   void Service() override;
+  std::optional<double> SecondsUntilDue() override;
   int64_t Position() override;
   void SetPosition(int64_t frame) override;
 
@@ -125,24 +154,28 @@ class StreamSound final : public AlSound {
   struct Chunk {
     ALuint buffer;
     int64_t start;  // the frame of the sound the buffer begins with
-    bool wraps;     // it runs on past the end into the start again
+    size_t frames;
+    bool wraps;  // it runs on past the end into the start again
   };
   struct Decoded {
     size_t frames;
     bool wrapped;
   };
   StreamSound(ALuint source, std::array<ALuint, kBuffers> buffers, std::unique_ptr<SoundDecoder> decoder,
-              int32_t bufferMs);
+              SoundSource origin, int32_t bufferMs);
+  // The decoder, opened again where the stream left it if it was let go; null when that fails.
+  SoundDecoder* Decoder();
   void Rewind(int64_t frame);
-  void Fill();
-  Decoded Decode();
+  // Decodes and queues up to `most` buffers.
+  void Fill(size_t most);
+  Decoded Decode(std::vector<int16_t>& samples);
   void UnqueuePlayed();
 
   std::unique_ptr<SoundDecoder> decoder_;
+  SoundSource origin_;
   std::array<ALuint, kBuffers> buffers_;
   std::vector<ALuint> free_;
   std::deque<Chunk> queued_;
-  std::vector<int16_t> scratch_;
   size_t framesPerBuffer_;
   int64_t decodeCursor_ = 0;
   bool exhausted_ = false;  // everything up to the end is queued and the sound does not loop

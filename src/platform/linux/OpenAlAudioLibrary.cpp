@@ -1,19 +1,29 @@
 #include "platform/linux/OpenAlAudioLibrary.h"
 
+#include <malloc.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/linux/AudioStatus.h"
+#include "platform/linux/VorbisHeader.h"
 
 namespace gv {
 namespace {
 
-constexpr auto kServicePeriod = std::chrono::milliseconds(20);
+// The worker wakes a little after a sound is due, so that the output has mixed that far, and checks
+// again soon when it has not; it never sleeps longer than a second while anything plays.
+constexpr double kDueSlackSeconds = 0.002;
+constexpr double kShortestSleepSeconds = 0.004;
+constexpr double kLongestSleepSeconds = 1.0;
 constexpr auto kIdleGrace = std::chrono::milliseconds(500);
 constexpr int32_t kMinSampleRate = 8000;
 constexpr int32_t kMaxSampleRate = 192000;
@@ -27,6 +37,20 @@ constexpr auto kBeepEndGrace = std::chrono::milliseconds(200);
 std::string NativePath(std::string path) {
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
+}
+
+// Enough of a file's start for the first page of an Ogg Vorbis stream.
+constexpr size_t kHeadBytes = 512;
+
+std::optional<std::vector<uint8_t>> ReadHead(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> head(kHeadBytes);
+  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
 }
 
 void ReportOnStderr(const std::string& line) {
@@ -51,7 +75,7 @@ OpenAlAudioLibrary::OpenAlAudioLibrary(std::function<void(const std::string&)> r
     : report_(report), packs_(std::move(report)) {}
 
 OpenAlAudioLibrary::~OpenAlAudioLibrary() {
-  StopWorker();
+  StopThreads();
   Lock lock(mutex_);
   CloseAll();
 }
@@ -74,7 +98,9 @@ int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, 
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
   if (output_) return kAudioDeviceOpen;
-  const std::vector<std::string> names = PlaybackDeviceNames();
+  // Listing the devices asks every sound system OpenAL knows, which takes a while: only done when a
+  // device other than the default one is asked for.
+  const std::vector<std::string> names = deviceIndex > 0 ? PlaybackDeviceNames() : std::vector<std::string>{};
   const bool knownIndex =
       deviceIndex == 0 || (deviceIndex > 0 && static_cast<size_t>(deviceIndex) < names.size());
   if (!knownIndex || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return kAudioInvalidArgument;
@@ -86,10 +112,11 @@ int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, 
     report_("gorvane: cannot open the sound device; playing silently");
   }
   output_->SetRenderTap(tap_);
+  output_->SetActive(false);  // until the first sound plays
   alListenerf(AL_GAIN, AlGainOf(masterVolume_));
   device = openDevice_ = nextDevice_++;
   lock.unlock();
-  StartWorker();
+  StartThreads();
   return kAudioOk;
 }
 
@@ -99,14 +126,14 @@ int32_t OpenAlAudioLibrary::Sw_CloseDevice(int32_t device) {
     if (!initialised_) return kAudioNotInitialised;
     if (!output_ || device != openDevice_) return kAudioInvalidArgument;
   }
-  StopWorker();
+  StopThreads();
   Lock lock(mutex_);
   CloseAll();
   return kAudioOk;
 }
 
 int32_t OpenAlAudioLibrary::Sw_Free() {
-  StopWorker();
+  StopThreads();
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
   CloseAll();
@@ -115,7 +142,10 @@ int32_t OpenAlAudioLibrary::Sw_Free() {
 }
 
 void OpenAlAudioLibrary::CloseAll() {
+  queued_.clear();
+  dropped_.clear();
   sounds_.clear();
+  built_.notify_all();
   output_.reset();
   openDevice_ = 0;
 }
@@ -181,9 +211,13 @@ int32_t OpenAlAudioLibrary::LoadFile(int32_t& handle, const std::string& fileNam
     if (const int32_t status = Ready(); status != kAudioOk) return status;
     if (forceEncryption_) return kAudioEncryptionForced;
   }
-  auto decoder = std::make_unique<SoundDecoder>();
-  if (const int32_t status = decoder->OpenFile(NativePath(fileName)); status != kAudioOk) return status;
-  return LoadDecoder(handle, std::move(decoder), bufferLength, stream);
+  PendingLoad load;
+  load.source.path = NativePath(fileName);
+  load.bufferLength = bufferLength;
+  load.stream = stream;
+  const std::optional<std::vector<uint8_t>> head = ReadHead(load.source.path);
+  if (!head) return kAudioFileNotFound;
+  return Accept(std::move(load), *head, handle);
 }
 
 // The pack cache and the key are only touched by the calling thread; the lock guards what the worker
@@ -199,23 +233,101 @@ int32_t OpenAlAudioLibrary::LoadPack(int32_t& handle, const std::string& packFil
       status != kAudioOk) {
     return status;
   }
-  auto decoder = std::make_unique<SoundDecoder>();
-  if (const int32_t status = decoder->OpenMemory(std::move(contents)); status != kAudioOk) return status;
-  return LoadDecoder(handle, std::move(decoder), bufferLength, stream);
+  const std::vector<uint8_t> head(contents->begin(), contents->begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                             contents->size(), kHeadBytes)));
+  PendingLoad load;
+  load.source.bytes = std::move(contents);
+  load.bufferLength = bufferLength;
+  load.stream = stream;
+  return Accept(std::move(load), head, handle);
 }
 
-int32_t OpenAlAudioLibrary::LoadDecoder(int32_t& handle, std::unique_ptr<SoundDecoder> decoder,
-                                        int32_t bufferLength, bool stream) {
-  if (stream) {
-    Lock lock(mutex_);
-    if (const int32_t status = Ready(); status != kAudioOk) return status;
-    return Adopt(StreamSound::Create(std::move(decoder), bufferLength), handle);
+// Vorbis, the game's own format, is told from its first page; anything else is opened at once, which
+// is cheap for uncompressed formats.
+int32_t OpenAlAudioLibrary::Accept(PendingLoad load, const std::vector<uint8_t>& head, int32_t& handle) {
+  if (const std::optional<VorbisHeader> vorbis = ReadVorbisHeader(head.data(), head.size())) {
+    if (vorbis->channels < 1 || vorbis->channels > 2) return kAudioUnsupportedFormat;
+  } else {
+    load.decoder = std::make_unique<SoundDecoder>();
+    if (const int32_t status = load.source.Open(*load.decoder); status != kAudioOk) return status;
   }
-  const std::vector<int16_t> samples = decoder->ReadAll();
-  if (samples.empty()) return kAudioUnsupportedFormat;
+  return Enqueue(std::move(load), handle);
+}
+
+int32_t OpenAlAudioLibrary::Enqueue(PendingLoad load, int32_t& handle) {
   Lock lock(mutex_);
   if (const int32_t status = Ready(); status != kAudioOk) return status;
-  return Adopt(StaticSound::Create(samples, decoder->Format()), handle);
+  if (nextHandle_ == std::numeric_limits<int32_t>::max()) return kAudioDeviceError;
+  handle = load.handle = nextHandle_++;
+  queued_.push_back(std::move(load));
+  loadWake_.notify_one();
+  return kAudioOk;
+}
+
+// A stream that fits in its buffers is decoded whole, once, and keeps no decoder.
+std::unique_ptr<AlSound> OpenAlAudioLibrary::Decode(PendingLoad load) {
+  std::unique_ptr<SoundDecoder> decoder = std::move(load.decoder);
+  if (!decoder) {
+    decoder = std::make_unique<SoundDecoder>();
+    if (load.source.Open(*decoder) != kAudioOk) return nullptr;
+  }
+  if (load.stream && !StreamSound::FitsInBuffers(decoder->Format(), load.bufferLength)) {
+    std::unique_ptr<StreamSound> sound =
+        StreamSound::Create(std::move(decoder), std::move(load.source), load.bufferLength);
+    if (sound) sound->Prebuffer();
+    return sound;
+  }
+  const std::vector<int16_t> samples = decoder->ReadAll();
+  if (samples.empty()) return nullptr;
+  return StaticSound::Create(samples, decoder->Format(), !load.stream);
+}
+
+void OpenAlAudioLibrary::Build(PendingLoad load, Lock& lock) {
+  building_.insert(load.handle);
+  lock.unlock();
+  std::unique_ptr<AlSound> sound = Decode(std::move(load));
+  lock.lock();
+  building_.erase(load.handle);
+  if (sound && dropped_.erase(load.handle) == 0) sounds_.emplace(load.handle, std::move(sound));
+  built_.notify_all();
+}
+
+std::deque<OpenAlAudioLibrary::PendingLoad>::iterator OpenAlAudioLibrary::Queued(int32_t handle) {
+  return std::find_if(queued_.begin(), queued_.end(),
+                      [handle](const PendingLoad& load) { return load.handle == handle; });
+}
+
+bool OpenAlAudioLibrary::IsPending(int32_t handle) {
+  return building_.contains(handle) || Queued(handle) != queued_.end();
+}
+
+void OpenAlAudioLibrary::AwaitLoad(int32_t handle, Lock& lock) {
+  const auto queued = Queued(handle);
+  if (queued != queued_.end()) {
+    PendingLoad load = std::move(*queued);
+    queued_.erase(queued);
+    Build(std::move(load), lock);
+  }
+  built_.wait(lock, [this, handle] { return !building_.contains(handle); });
+}
+
+void OpenAlAudioLibrary::WaitUntilLoaded() {
+  Lock lock(mutex_);
+  built_.wait(lock, [this] { return queued_.empty() && building_.empty(); });
+}
+
+void OpenAlAudioLibrary::LoadInOrder() {
+  NameThisThread("gv-loader");
+  Lock lock(mutex_);
+  while (true) {
+    loadWake_.wait(lock, [this] { return stopThreads_ || !queued_.empty(); });
+    if (stopThreads_) return;
+    PendingLoad load = std::move(queued_.front());
+    queued_.pop_front();
+    Build(std::move(load), lock);
+    // Decoding leaves freed memory behind in this thread's heap: give it back once the set is loaded.
+    if (queued_.empty()) malloc_trim(0);
+  }
 }
 
 int32_t OpenAlAudioLibrary::Adopt(std::unique_ptr<AlSound> sound, int32_t& handle) {
@@ -228,22 +340,32 @@ int32_t OpenAlAudioLibrary::Adopt(std::unique_ptr<AlSound> sound, int32_t& handl
 int32_t OpenAlAudioLibrary::Sw_CloneStaticSound(int32_t handle, int32_t& newHandle) {
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
-  AlSound* sound = Find(handle);
+  AlSound* sound = Find(handle, lock);
   if (!sound) return kAudioBadHandle;
   auto* original = dynamic_cast<StaticSound*>(sound);
-  if (!original) return kAudioNotStatic;
+  if (!original || !original->Cloneable()) return kAudioNotStatic;
   return Adopt(original->Clone(), newHandle);
 }
 
 int32_t OpenAlAudioLibrary::Sw_CloseSound(int32_t handle) {
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
+  if (building_.contains(handle)) {
+    dropped_.insert(handle);
+    return kAudioOk;
+  }
+  const auto queued = Queued(handle);
+  if (queued != queued_.end()) {
+    queued_.erase(queued);
+    return kAudioOk;
+  }
   return sounds_.erase(handle) == 1 ? kAudioOk : kAudioBadHandle;
 }
 
 // Playing.
 
-AlSound* OpenAlAudioLibrary::Find(int32_t handle) {
+AlSound* OpenAlAudioLibrary::Find(int32_t handle, Lock& lock) {
+  if (IsPending(handle)) AwaitLoad(handle, lock);
   const auto found = sounds_.find(handle);
   if (found == sounds_.end()) return nullptr;
   NoteIfEnded(*found->second);
@@ -260,11 +382,18 @@ void OpenAlAudioLibrary::NoteIfEnded(AlSound& sound) {
 int32_t OpenAlAudioLibrary::WithSound(int32_t handle, const std::function<int32_t(AlSound&)>& action) {
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
-  AlSound* sound = Find(handle);
+  AlSound* sound = Find(handle, lock);
   return sound ? action(*sound) : kAudioBadHandle;
 }
 
+// A sound still waiting for its decode has never played: it is stopped and not playing, and the
+// loader prebuffers it. These calls answer at once instead of waiting for it.
+
 int32_t OpenAlAudioLibrary::Sw_PrebufferStream(int32_t handle) {
+  {
+    Lock lock(mutex_);
+    if (initialised_ && IsPending(handle)) return kAudioOk;
+  }
   return WithSound(handle, [](AlSound& sound) {
     sound.Prebuffer();
     return kAudioOk;
@@ -272,8 +401,9 @@ int32_t OpenAlAudioLibrary::Sw_PrebufferStream(int32_t handle) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetLoop(int32_t handle, int32_t loop) {
-  return WithSound(handle, [loop](AlSound& sound) {
+  return WithSound(handle, [this, loop](AlSound& sound) {
     sound.SetLoop(loop != 0);
+    Reschedule();
     return kAudioOk;
   });
 }
@@ -294,6 +424,10 @@ int32_t OpenAlAudioLibrary::Sw_Play(int32_t handle) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_Stop(int32_t handle) {
+  {
+    Lock lock(mutex_);
+    if (initialised_ && IsPending(handle)) return kAudioOk;
+  }
   return WithSound(handle, [](AlSound& sound) {
     sound.Stop();
     return kAudioOk;
@@ -308,6 +442,13 @@ int32_t OpenAlAudioLibrary::Sw_Pause(int32_t handle) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_IsPlaying(int32_t handle, int32_t& state) {
+  {
+    Lock lock(mutex_);
+    if (initialised_ && IsPending(handle)) {
+      state = 0;
+      return kAudioOk;
+    }
+  }
   return WithSound(handle, [&state](AlSound& sound) {
     state = sound.CurrentState() == AlSound::State::kPlaying ? 1 : 0;
     return kAudioOk;
@@ -345,9 +486,10 @@ int32_t OpenAlAudioLibrary::Sw_GetVolume(int32_t handle, int32_t& volume) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetPitch(int32_t handle, int32_t pitch) {
-  return WithSound(handle, [pitch](AlSound& sound) {
+  return WithSound(handle, [this, pitch](AlSound& sound) {
     if (pitch <= 0) return kAudioInvalidArgument;
     sound.SetPitch(pitch);
+    Reschedule();
     return kAudioOk;
   });
 }
@@ -396,9 +538,10 @@ int32_t OpenAlAudioLibrary::Sw_getForceEncryption(int32_t& force) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetPos(int32_t handle, int32_t position) {
-  return WithSound(handle, [position](AlSound& sound) {
+  return WithSound(handle, [this, position](AlSound& sound) {
     if (position < 0 || position >= sound.Format().frames) return kAudioInvalidArgument;
     sound.SetPosition(position);
+    Reschedule();
     return kAudioOk;
   });
 }
@@ -434,46 +577,62 @@ void OpenAlAudioLibrary::SetStopNotifier(std::function<void()> notify) {
 
 // The worker.
 
-void OpenAlAudioLibrary::StartWorker() {
+void OpenAlAudioLibrary::StartThreads() {
   Lock lock(mutex_);
   if (worker_.joinable()) return;
-  stopWorker_ = false;
+  stopThreads_ = false;
   worker_ = std::thread([this] { Work(); });
+  loader_ = std::thread([this] { LoadInOrder(); });
 }
 
-void OpenAlAudioLibrary::StopWorker() {
+// A load under way is finished first; what is still queued is dropped with the sounds.
+void OpenAlAudioLibrary::StopThreads() {
   {
     Lock lock(mutex_);
-    stopWorker_ = true;
+    stopThreads_ = true;
   }
   wake_.notify_all();
+  loadWake_.notify_all();
   if (worker_.joinable()) worker_.join();
+  if (loader_.joinable()) loader_.join();
 }
 
 void OpenAlAudioLibrary::Wake() {
   output_->SetActive(true);
-  soundBegan_ = true;
+  output_->SetOnlyLoopsPlay(false);
+  Reschedule();
+}
+
+void OpenAlAudioLibrary::Reschedule() {
+  rescheduled_ = true;
   wake_.notify_one();
 }
 
-bool OpenAlAudioLibrary::ServicePlaying() {
-  bool playing = false;
+OpenAlAudioLibrary::Schedule OpenAlAudioLibrary::ServicePlaying() {
+  Schedule schedule;
   for (auto& [handle, sound] : sounds_) {
     if (sound->CurrentState() != AlSound::State::kPlaying) continue;
     NoteIfEnded(*sound);
     if (sound->CurrentState() != AlSound::State::kPlaying) continue;
     sound->Service();
-    playing = true;
+    schedule.playing = true;
+    schedule.onlyLoops = schedule.onlyLoops && sound->Loop();
+    if (const std::optional<double> due = sound->SecondsUntilDue()) {
+      schedule.dueIn = std::min(schedule.dueIn, *due);
+    }
   }
-  return playing;
+  return schedule;
 }
 
 void OpenAlAudioLibrary::Work() {
+  NameThisThread("gv-stream");
   Lock lock(mutex_);
-  const auto due = [this] { return stopWorker_ || soundBegan_ || endedUnannounced_ > 0; };
-  while (!stopWorker_) {
-    soundBegan_ = false;
-    const bool playing = ServicePlaying() || beeping_ > 0;
+  const auto due = [this] { return stopThreads_ || rescheduled_ || endedUnannounced_ > 0; };
+  while (!stopThreads_) {
+    rescheduled_ = false;
+    const Schedule schedule = ServicePlaying();
+    const bool playing = schedule.playing || beeping_ > 0;
+    output_->SetOnlyLoopsPlay(schedule.playing && schedule.onlyLoops && beeping_ == 0);
     if (endedUnannounced_ > 0) {
       const int ended = std::exchange(endedUnannounced_, 0);
       const std::function<void()> notify = notify_;
@@ -482,7 +641,9 @@ void OpenAlAudioLibrary::Work() {
       lock.lock();
     }
     if (playing) {
-      wake_.wait_for(lock, kServicePeriod, [this] { return stopWorker_ || endedUnannounced_ > 0; });
+      const double sleep =
+          std::clamp(schedule.dueIn + kDueSlackSeconds, kShortestSleepSeconds, kLongestSleepSeconds);
+      wake_.wait_for(lock, std::chrono::duration<double>(sleep), due);
     } else if (!wake_.wait_for(lock, kIdleGrace, due) && beeping_ == 0) {
       // Not at once: an output stopped the moment a sound ends could lose the tail it still holds.
       output_->SetActive(false);

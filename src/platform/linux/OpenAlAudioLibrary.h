@@ -14,12 +14,25 @@
 // the same directions are used). Pitch is the playback frequency in hertz (> 0); positions and lengths
 // are in sample frames. Values read back as they were set.
 //
-// Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000). A worker
-// thread refills them and watches every playing sound, waking every 20 ms while anything plays and
-// sleeping while nothing does; half a second after the last sound ends the output goes idle too (the
-// silent output stops rendering) until the next Sw_Play. The stop notifier is
-// called from that thread, outside the library's lock, once for every sound that has played to its
-// end by itself (never for Sw_Stop, Sw_Pause or Sw_CloseSound), within about 20 ms of its end.
+// Loading: a load call checks what it can cheaply (the file or the pack entry is there, the key opens
+// it, the decoder reads its header) and returns the handle at once; a loader thread then decodes the
+// sounds in the order they were loaded. A call that needs a sound's data (play, length, settings...)
+// on a sound not decoded yet decodes that one on the spot, or waits for the loader if it is at it, so
+// what a player hears and in which order is as if every load had finished when it returned. Stopping,
+// asking whether it plays, prebuffering (the loader prebuffers every stream) and closing a sound that
+// is still waiting do not wait. Should the decode itself fail later, the handle is dropped and calls on
+// it answer kAudioBadHandle, as for a load that failed.
+//
+// Streams queue three buffers of `bufferLength` milliseconds each (clamped to 50..1000) while they
+// play, and keep only the first one ready while they wait at their start; a stream that fits whole in
+// its three buffers is decoded once into one buffer and plays as a static sound (it still cannot be
+// cloned). A worker thread refills the buffers and watches every playing sound: it sleeps until a
+// stream's oldest buffer is played or a sound that does not loop reaches its end, or a call changes
+// what plays, and not at all while nothing plays; half a second after the last sound ends the output
+// goes idle too (the silent output stops rendering, a sound card is paused) until the next Sw_Play.
+// The stop notifier is called from that thread, outside the library's lock, once for every sound that
+// has played to its end by itself (never for Sw_Stop, Sw_Pause or Sw_CloseSound), within a few
+// milliseconds of the output having played its end.
 //
 // Sw_Play on a playing sound leaves it playing where it is; on a paused one it resumes; on a stopped
 // or finished one it starts from the beginning (or from the position set while it was stopped).
@@ -30,10 +43,13 @@
 // slashes. Status codes are those of AudioStatus.h. The Sw_ calls are made from one thread, the game's.
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -106,36 +122,65 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
 
   // True while the output renders into nothing (no device, or GORVANE_AUDIO=silent).
   bool IsSilent() const;
+  // Returns once every sound loaded so far is decoded (or has failed).
+  void WaitUntilLoaded();
   // Receives every period the silent output renders, from the rendering thread; ignored with a device.
   void SetRenderTap(RenderTap tap);
 
  private:
   using Lock = std::unique_lock<std::mutex>;
 
+  // A sound loaded but not decoded yet: a file or a pack entry's bytes, and the decoder when the
+  // check at load time had to open one.
+  struct PendingLoad {
+    int32_t handle = 0;
+    SoundSource source;
+    std::unique_ptr<SoundDecoder> decoder;
+    int32_t bufferLength = 0;
+    bool stream = false;
+  };
+  // What the playing sounds need next.
+  struct Schedule {
+    bool playing = false;
+    bool onlyLoops = true;                              // nothing that plays can end by itself
+    double dueIn = std::numeric_limits<double>::max();  // seconds until the worker must look again
+  };
+
   int32_t Ready() const;
-  // The sound of a handle after noting whether it has ended by itself; null for an unknown handle.
-  AlSound* Find(int32_t handle);
+  // The sound of a handle, decoded first if it is still pending, after noting whether it has ended by
+  // itself; null for an unknown handle (or one whose decode failed).
+  AlSound* Find(int32_t handle, Lock& lock);
+  std::deque<PendingLoad>::iterator Queued(int32_t handle);
+  bool IsPending(int32_t handle);
+  void AwaitLoad(int32_t handle, Lock& lock);
   int32_t WithSound(int32_t handle, const std::function<int32_t(AlSound&)>& action);
   int32_t Adopt(std::unique_ptr<AlSound> sound, int32_t& handle);
   int32_t LoadFile(int32_t& handle, const std::string& fileName, int32_t bufferLength, bool stream);
   int32_t LoadPack(int32_t& handle, const std::string& packFile, const std::string& soundFile,
                    int32_t bufferLength, bool stream);
-  int32_t LoadDecoder(int32_t& handle, std::unique_ptr<SoundDecoder> decoder, int32_t bufferLength,
-                      bool stream);
+  // Checks that the sound can be played, from its first bytes, and queues it for the loader.
+  int32_t Accept(PendingLoad load, const std::vector<uint8_t>& head, int32_t& handle);
+  int32_t Enqueue(PendingLoad load, int32_t& handle);
+  // Decodes one pending sound, outside the lock, and puts it among the loaded ones.
+  void Build(PendingLoad load, Lock& lock);
+  static std::unique_ptr<AlSound> Decode(PendingLoad load);
   void NoteIfEnded(AlSound& sound);
   void CloseAll();
-  void StartWorker();
-  void StopWorker();
+  void StartThreads();
+  void StopThreads();
   void Work();
-  bool ServicePlaying();
+  void LoadInOrder();
+  Schedule ServicePlaying();
   // Makes sure the output runs and the worker looks at the sounds again.
   void Wake();
+  // Tells the worker that what plays, or how, has changed.
+  void Reschedule();
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::thread worker_;
-  bool stopWorker_ = false;
-  bool soundBegan_ = false;
+  bool stopThreads_ = false;
+  bool rescheduled_ = false;
   int endedUnannounced_ = 0;
   int beeping_ = 0;
   std::function<void()> notify_;
@@ -146,6 +191,12 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   int32_t openDevice_ = 0;
   int32_t nextHandle_ = 1;
   std::map<int32_t, std::unique_ptr<AlSound>> sounds_;
+  std::deque<PendingLoad> queued_;  // in load order
+  std::set<int32_t> building_;      // taken from the queue and being decoded
+  std::set<int32_t> dropped_;       // closed while being decoded
+  std::condition_variable loadWake_;
+  std::condition_variable built_;
+  std::thread loader_;
   int32_t masterVolume_ = 0;
   std::string key_;
   bool forceEncryption_ = false;

@@ -39,6 +39,7 @@ constexpr std::array<SubtypeBits, 16> kSubtypeBits = {{
     {SF_FORMAT_ALAC_32, 32},
 }};
 constexpr int32_t kDecodedBits = 16;
+constexpr size_t kFloatsPerPiece = 8192;
 
 int32_t BitsOf(int format) {
   const int subtype = format & SF_FORMAT_SUBMASK;
@@ -102,21 +103,24 @@ int32_t SoundDecoder::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> byt
 
 // Decoded as floats and converted here: libsndfile's own conversion to integers leaves the samples of
 // floating-point files unscaled (or scales them by the file's peak), and a lossy decoder overshoots
-// full scale now and then.
+// full scale now and then. The floats pass through a small buffer on the stack, a piece at a time, so
+// that no decoder keeps a buffer of its own.
 size_t SoundDecoder::Read(int16_t* out, size_t frames) {
   const auto channels = static_cast<size_t>(format_.channels);
-  floats_.resize(frames * channels);
+  std::array<float, kFloatsPerPiece> floats;
+  const size_t piece = floats.size() / channels;
   size_t done = 0;
   while (done < frames) {
     const sf_count_t got =
-        sf_readf_float(file_, floats_.data() + done * channels, static_cast<sf_count_t>(frames - done));
+        sf_readf_float(file_, floats.data(), static_cast<sf_count_t>(std::min(piece, frames - done)));
     if (got <= 0) break;
+    std::transform(
+        floats.begin(), floats.begin() + got * static_cast<sf_count_t>(channels), out + done * channels,
+        [](float sample) {
+          return static_cast<int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
+        });
     done += static_cast<size_t>(got);
   }
-  std::transform(
-      floats_.begin(), floats_.begin() + static_cast<std::ptrdiff_t>(done * channels), out, [](float sample) {
-        return static_cast<int16_t>(std::lrint(std::clamp(sample * 32768.0f, -32768.0f, 32767.0f)));
-      });
   return done;
 }
 

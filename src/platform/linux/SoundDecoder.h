@@ -45,7 +45,6 @@ class SoundDecoder {
   SNDFILE* file_ = nullptr;
   Memory memory_;
   SoundFormat format_;
-  std::vector<float> floats_;
 };
 
 }  // namespace gv
