@@ -189,6 +189,10 @@ void TerminalShell::SetCloseHandler(std::function<void()> handler) {
   core_.SetCloseHandler(std::move(handler));
 }
 
+void TerminalShell::Announce(const std::string& text) {
+  output_.Lines(text);
+}
+
 void TerminalShell::WatchSignals(int signalFd) {
   signalFd_ = signalFd;
   signalWatch_ = loop_.WatchFd(signalFd_, kFdReadable, [this](int) { ReadSignals(); });
