@@ -200,8 +200,11 @@ int32_t OpenAlAudioLibrary::LoadPack(int32_t& handle, const std::string& packFil
     return status;
   }
   auto decoder = std::make_unique<SoundDecoder>();
-  if (const int32_t status = decoder->OpenMemory(std::move(contents)); status != kAudioOk) return status;
-  return LoadDecoder(handle, std::move(decoder), bufferLength, stream);
+  int32_t status = decoder->OpenMemory(std::move(contents));
+  if (status == kAudioOk) status = LoadDecoder(handle, std::move(decoder), bufferLength, stream);
+  if (status == kAudioUnsupportedFormat)
+    packs_.ReportDamagedEntry(NativePath(packFile), soundFile, DescribeAudioStatus(status));
+  return status;
 }
 
 int32_t OpenAlAudioLibrary::LoadDecoder(int32_t& handle, std::unique_ptr<SoundDecoder> decoder,
