@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "core/Gorvane.h"
 #include "core/Services.h"
@@ -42,8 +43,14 @@ int HandleArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const int status = HandleArguments(argc, argv); status >= 0) return status;
 
+  std::unique_ptr<gv::LinuxSystem> system;
+  try {
+    system = std::make_unique<gv::LinuxSystem>(argv[0]);
+  } catch (const std::exception& error) {
+    std::cerr << "gorvane: " << error.what() << "\n";
+    return 2;
+  }
   gv::GlibLoop loop;
-  gv::LinuxSystem system(argv[0]);
   auto random = gv::MakeRandomFromEnvironment();
   gv::OpenAlAudioLibrary audio;
   gv::AlsaMidi midi;
@@ -51,7 +58,7 @@ int main(int argc, char** argv) {
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
 
-  gv::Svc() = gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi};
+  gv::Svc() = gv::Services{&loop, &shell, random.get(), system.get(), &audio, &audio, &midi};
   gv::CreateMainWindow();
   gv::Gorvane().SetCaption("Gorvane!");
   gv::Gorvane().Form_Load();

@@ -1,6 +1,5 @@
 // Ctrl+S and Ctrl+R: the two hidden keys that rewrite mn.dat. Neither says anything but a log line.
-#include <fstream>
-
+#include "core/Services.h"
 #include "core/StatManager.h"
 #include "identity/NameEntry.h"
 #include "identity/NameText.h"
@@ -9,19 +8,10 @@ namespace gv {
 
 namespace {
 
-// Writes the file beside the old one and swaps it in, so a failed or interrupted write leaves the
-// previous name in place. A failure is not reported: the player simply keeps the old setting.
+// A failed write keeps the previous name in place and is not reported: the player simply keeps the
+// old setting.
 void WriteNameFile(const std::string& line) {
-  const std::filesystem::path path = NameFilePath();
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  if (!file) return;
-  file << line << "\r\n";
-  file.close();
-  std::error_code error;
-  if (file) std::filesystem::rename(temporary, path, error);
-  if (!file || error) std::filesystem::remove(temporary, error);
+  Svc().system->ReplaceFile(NameFilePath().string(), line + "\r\n");
 }
 
 }  // namespace
