@@ -7,6 +7,7 @@
 
 #include "core/Gorvane.h"
 #include "core/Services.h"
+#include "core/StatManager.h"
 #include "platform/linux/AlsaMidi.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LinuxSystem.h"
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
   gv::TerminalGuard guard(STDIN_FILENO);  // outlives the shell, so the terminal is restored last
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
+  // A second signal while closing (a shutdown that will not wait): the run's log is saved, nothing else.
+  shell.SetHurriedEndHandler([&system] {
+    gv::WriteStats();
+    system->EndProcess(0);
+  });
 
   gv::Svc() = gv::Services{&loop, &shell, random.get(), system.get(), &audio, &audio, &midi};
   gv::CreateMainWindow();

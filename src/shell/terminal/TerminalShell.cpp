@@ -208,6 +208,10 @@ void TerminalShell::WatchSignals(int signalFd) {
   signalWatch_ = loop_.WatchFd(signalFd_, kFdReadable, [this](int) { ReadSignals(); });
 }
 
+void TerminalShell::SetHurriedEndHandler(std::function<void()> handler) {
+  hurriedEndHandler_ = std::move(handler);
+}
+
 // ---- Input ----
 
 void TerminalShell::ReadInput() {
@@ -218,9 +222,12 @@ void TerminalShell::ReadInput() {
   OnInputClosed();
 }
 
+// Handled from a posted callback, like keys: the close pumps the loop, and this watch must stay free
+// to notice a second signal meanwhile.
 void TerminalShell::ReadSignals() {
   char buffer[16];
-  if (read(signalFd_, buffer, sizeof buffer) > 0) OnTerminationSignal();
+  const ssize_t count = read(signalFd_, buffer, sizeof buffer);
+  for (ssize_t i = 0; i < count; ++i) loop_.Post([this] { OnTerminationSignal(); });
 }
 
 void TerminalShell::OnInput(std::string_view bytes) {
@@ -241,7 +248,10 @@ void TerminalShell::OnInputClosed() {
 }
 
 void TerminalShell::OnTerminationSignal() {
-  RequestClose();
+  const bool again = closingOnSignal_;
+  closingOnSignal_ = true;
+  if (!again && !RequestClose()) return;  // a close already running goes on, answering by default
+  if (hurriedEndHandler_) hurriedEndHandler_();
 }
 
 // Keys are dispatched from a posted callback rather than from the input watch itself: a handler
@@ -272,17 +282,21 @@ bool TerminalShell::DispatchNextKey() {
 void TerminalShell::DispatchKey(const KeyPress& key) {
   if (!modals_.empty()) return ModalKey(*modals_.back(), key);
   if (FormSession* session = ActiveForm()) return FormKey(*session, key);
-  if (IsCtrlC(key)) return RequestClose();
+  if (IsCtrlC(key)) {
+    RequestClose();
+    return;
+  }
   if (!mainVisible_ || !keyHandler_ || key.keyCode == 0) return;
   const auto handler = keyHandler_;  // the handler may replace itself
   handler(key.keyCode, key.shift);
 }
 
-void TerminalShell::RequestClose() {
-  if (closing_ || !closeHandler_) return;
+bool TerminalShell::RequestClose() {
+  if (closing_ || !closeHandler_) return false;
   const FlagScope closing(closing_);
   const auto handler = closeHandler_;
   handler();
+  return true;
 }
 
 bool TerminalShell::EditText(std::string& text, const KeyPress& key) {
@@ -356,7 +370,7 @@ void TerminalShell::WaitFor(Modal& modal) {
     const Stacked stacked(modals_, modal);
     while (!modal.answered) {
       if (DispatchNextKey()) continue;
-      if (inputClosed_) {
+      if (inputClosed_ || closingOnSignal_) {
         AnswerByDefault(modal);
         break;
       }

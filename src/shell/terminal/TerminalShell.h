@@ -38,14 +38,21 @@ class TerminalShell : public Shell {
   void SetKeyHandler(std::function<void(int keyCode, int shift)> handler) override;
   void SetCloseHandler(std::function<void()> handler) override;
 
-  // Each byte on signalFd (the termination-signal pipe) closes the main window the orderly way.
+  // Each byte on signalFd (the termination-signal pipe) is a termination signal: see
+  // OnTerminationSignal.
   void WatchSignals(int signalFd);
+  // What a second termination signal runs, while the close the first one started is still going:
+  // it should save what must not be lost and end the process at once.
+  void SetHurriedEndHandler(std::function<void()> handler);
 
   // What the watches call; tests call them directly.
   void OnInput(std::string_view bytes);
   // The input is gone (end of file, hang-up): boxes take their default answer from now on and the
   // main window is closed, so that the program ends the orderly way.
   void OnInputClosed();
+  // The first signal closes the main window the orderly way, but from then on every box takes its
+  // default answer at once (its text still printed), as nobody may be there to answer; if the close
+  // comes back without ending the process, or a second signal comes, the hurried end runs.
   void OnTerminationSignal();
 
  private:
@@ -58,7 +65,8 @@ class TerminalShell : public Shell {
   void DrainKeys();
   bool DispatchNextKey();
   void DispatchKey(const KeyPress& key);
-  void RequestClose();
+  // False when a close is already running (or there is no handler) and nothing was done.
+  bool RequestClose();
 
   void WaitFor(Modal& modal);
   void ModalKey(Modal& modal, const KeyPress& key);
@@ -97,6 +105,8 @@ class TerminalShell : public Shell {
   bool inputClosed_ = false;
   bool drainPosted_ = false;
   bool closing_ = false;
+  bool closingOnSignal_ = false;  // boxes take their default answer without waiting
+  std::function<void()> hurriedEndHandler_;
 
   std::deque<KeyPress> keys_;
   std::vector<Modal*> modals_;      // innermost last; each lives in its MessageBox/InputBox call
