@@ -120,6 +120,17 @@ TEST_F(LinuxSystemTest, SecondInstanceInTheSameFolderIsRefusedUntilTheFirstEnds)
   EXPECT_FALSE(second.AnotherInstanceRunning());
 }
 
+TEST_F(LinuxSystemTest, ALockThatCannotBeTakenIsSaidNotSkippedSilently) {
+  LinuxSystem system("gorvane");
+  fs::create_directory(fs::path(system.ProgramFolder()) / ".gorvane.lock");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(system.AnotherInstanceRunning()) << "the game still runs";
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "gorvane: cannot take the lock " + system.ProgramFolder() +
+          "/.gorvane.lock (Is a directory); a second copy started from this folder would not be noticed\n");
+}
+
 TEST_F(LinuxSystemTest, AnotherProcessSeesTheInstance) {
   LinuxSystem parent("gorvane");
   ASSERT_FALSE(parent.AnotherInstanceRunning());
