@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "core/GameState.h"
@@ -33,7 +34,7 @@ void RemoveFolder() {
 // The test doubles the game runs on, made once: the name tables are read from the repository.
 struct World {
   World() {
-    gv::Svc() = gv::Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr};
+    gv::Svc() = gv::Services{&loop, &shell, &random, &system, nullptr, nullptr, nullptr};
     folderToRemove = system.folder;
     std::atexit(RemoveFolder);
     std::filesystem::create_directory_symlink(std::filesystem::path(GORVANE_SOURCE_DIR) / "data",
@@ -44,7 +45,8 @@ struct World {
   gv::test::ScriptedShell shell;
   gv::SeededRandom random{1};
   gv::test::FakeSystem system;
-  gv::test::RecordingAudioLibrary audio{loop};
+  // New for every start, as each start loads the whole sound table afresh.
+  std::unique_ptr<gv::test::RecordingAudioLibrary> audio;
 };
 
 }  // namespace
@@ -57,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world.shell.boxes.clear();
   world.shell.events.clear();
   world.shell.visibleForms.clear();
-  world.audio.Clear();
+  world.audio = std::make_unique<gv::test::RecordingAudioLibrary>(world.loop);
+  gv::Svc().audio = world.audio.get();
   std::ofstream(world.system.folder + "/mn.dat", std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
