@@ -124,11 +124,8 @@ Parsed Utf8Character(std::string_view bytes) {
 }
 
 Parsed PrintedCharacter(char c) {
-  const std::string text(1, c);
-  if (c >= '0' && c <= '9') return Key(1, c, 0, text);
-  if (c >= 'a' && c <= 'z') return Key(1, c - 'a' + 'A', 0, text);
-  if (c >= 'A' && c <= 'Z') return Key(1, c, kShift, text);
-  return CharacterKeyOf(text);
+  const KeyPress key = KeyForCharacter(std::string(1, c));
+  return Key(1, key.keyCode, key.shift, key.text);
 }
 
 // One byte or one UTF-8 character that does not start with ESC.
@@ -234,6 +231,17 @@ Parsed NextToken(std::string_view bytes) {
 }
 
 }  // namespace
+
+KeyPress KeyForCharacter(std::string_view character) {
+  const std::string text(character);
+  if (text.size() == 1) {
+    const char c = text[0];
+    if (c >= '0' && c <= '9') return KeyPress{c, 0, text};
+    if (c >= 'a' && c <= 'z') return KeyPress{c - 'a' + 'A', 0, text};
+    if (c >= 'A' && c <= 'Z') return KeyPress{c, kShift, text};
+  }
+  return *CharacterKeyOf(text).key;
+}
 
 std::vector<KeyPress> KeyDecoder::Feed(std::string_view bytes) {
   held_.append(bytes);

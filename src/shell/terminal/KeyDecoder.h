@@ -16,6 +16,10 @@ struct KeyPress {
   bool operator==(const KeyPress&) const = default;
 };
 
+// The United Kingdom key that types one printed character (UTF-8): letters and digits, and the
+// punctuation table. A character no key types gets key code 0. Shared with the window front end.
+KeyPress KeyForCharacter(std::string_view character);
+
 class KeyDecoder {
  public:
   // Decodes what it can; an incomplete sequence is held until more bytes come.
