@@ -5,14 +5,19 @@ PACKAGES := build-essential cmake ninja-build pkg-config python3 clang-format \
   libsodium-dev libasound2-dev sox libsox-fmt-all espeak-ng vorbis-tools \
   libgtk-3-dev xvfb xauth dbus at-spi2-core python3-pyatspi
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play check deps release debug format
+.PHONY: play check deps release debug format install
 
 play: release
 	./build/release/gorvane
 
 check: debug
 	ctest --preset debug -j$(JOBS)
+
+# The game for the desktop menu: `make install PREFIX=~/.local` for one player, or the system prefix.
+install: release
+	cmake --install build/release --prefix $(PREFIX)
 
 release: deps
 	cmake --preset release
