@@ -224,6 +224,7 @@ GtkPresenter::BoxId GtkPresenter::PresentInputBox(const std::string& prompt, con
   gtk_entry_set_text(GTK_ENTRY(entry), DisplayText(defaultText).c_str());
   gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
   gtk_label_set_mnemonic_widget(GTK_LABEL(label), entry);
+  atk_object_set_name(gtk_widget_get_accessible(entry), shownPrompt.c_str());
   gtk_box_pack_start(GTK_BOX(content), label, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(content), entry, FALSE, FALSE, 0);
   NameForReader(dialog, shownTitle, shownPrompt);
