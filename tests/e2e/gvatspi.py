@@ -5,23 +5,14 @@ session bus, on which the AT-SPI bus starts on demand."""
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
 import pyatspi
 
+from gvpty import check, fail
+
 APP = "gorvane"
-
-
-def fail(message):
-    print("FAIL:", message)
-    sys.exit(1)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
 
 
 def text_of(accessible):
