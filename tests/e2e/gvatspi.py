@@ -57,7 +57,7 @@ class Box:
 
 
 class WindowGame:
-    def __init__(self, binary, draws=None, seed=None, home=None):
+    def __init__(self, binary, draws=None, seed=None, home=None, arguments=("--window",)):
         self.home = home or tempfile.mkdtemp(prefix="gorvane-window-")
         environment = dict(os.environ)
         for name in ("NO_AT_BRIDGE", "GORVANE_DRAWS", "GORVANE_SEED"):
@@ -69,7 +69,7 @@ class WindowGame:
             environment["GORVANE_DRAWS"] = ",".join(str(d) for d in draws)
         if seed is not None:
             environment["GORVANE_SEED"] = str(seed)
-        self.process = self.start([binary, "--window"], environment)
+        self.process = self.start([binary, *arguments], environment)
         self.app = self.wait_for(self.find_app, "the application in the accessibility tree")
         self.last_box = None
 
