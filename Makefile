@@ -2,10 +2,12 @@
 # (Debian packages), configures, builds, and then plays or tests.
 PACKAGES := build-essential cmake ninja-build pkg-config python3 clang-format \
   libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev libopenal-dev libsndfile1-dev \
-  libsodium-dev libasound2-dev sox libsox-fmt-all espeak-ng vorbis-tools
+  libsodium-dev libasound2-dev sox libsox-fmt-all espeak-ng vorbis-tools \
+  libgtk-3-dev xvfb xauth dbus at-spi2-core python3-pyatspi
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: play check bench deps release debug format
+.PHONY: play check bench deps release debug format install
 
 play: release
 	./build/release/gorvane
@@ -16,6 +18,10 @@ check: debug
 # Whole-process and in-process figures of the release build, printed as one table (about 3 minutes).
 bench: release
 	python3 bench/whole_process.py build/release/gorvane
+
+# The game for the desktop menu: `make install PREFIX=~/.local` for one player, or the system prefix.
+install: release
+	cmake --install build/release --prefix $(PREFIX)
 
 release: deps
 	cmake --preset release

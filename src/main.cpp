@@ -1,6 +1,8 @@
 // Gorvane on Linux: pick the real implementations of the platform and open the main window.
+#include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -12,14 +14,16 @@
 #include "platform/linux/OpenAlAudioLibrary.h"
 #include "platform/linux/PosixNetwork.h"
 #include "platform/linux/Random.h"
+#include "shell/gtk/GtkShell.h"
 #include "shell/terminal/TerminalGuard.h"
 #include "shell/terminal/TerminalShell.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: gorvane\n"
-    "A keyboard-only audio duel, played in this terminal. It takes no arguments.\n"
+    "Usage: gorvane [--window]\n"
+    "A keyboard-only audio duel, played in this terminal, or in a window with --window. Started\n"
+    "from a desktop launcher (no terminal, a display present) it opens the window.\n"
     "\n"
     "Environment:\n"
     "  GORVANE_HOME=dir      keep mn.dat, stats.txt and the instance lock in dir\n"
@@ -28,8 +32,12 @@ constexpr const char* kUsage =
     "  GORVANE_AUDIO=silent  play without a sound device, with the same timing\n";
 
 // Returns the exit status for arguments the game does not take, or -1 to play.
-int HandleArguments(int argc, char** argv) {
+int HandleArguments(int argc, char** argv, bool& window) {
   if (argc <= 1) return -1;
+  if (argc == 2 && std::strcmp(argv[1], "--window") == 0) {
+    window = true;
+    return -1;
+  }
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
     std::cout << kUsage;
     return 0;
@@ -38,24 +46,44 @@ int HandleArguments(int argc, char** argv) {
   return 2;
 }
 
-}  // namespace
+// Started from a launcher: no terminal to play in, but a desktop to show a window on.
+bool StartedFromDesktop() {
+  return !isatty(STDIN_FILENO) && (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"));
+}
 
-int main(int argc, char** argv) {
-  if (const int status = HandleArguments(argc, argv); status >= 0) return status;
-
-  gv::GlibLoop loop;
-  gv::LinuxSystem system(argv[0]);
+[[noreturn]] void Play(gv::MessageLoop& loop, gv::Shell& shell, const char* argv0) {
+  gv::LinuxSystem system(argv0);
   auto random = gv::MakeRandomFromEnvironment();
   gv::OpenAlAudioLibrary audio;
   gv::AlsaMidi midi;
   gv::PosixNetwork network(loop);
-  gv::TerminalGuard guard(STDIN_FILENO);  // outlives the shell, so the terminal is restored last
-  gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
-  shell.WatchSignals(guard.SignalFd());
-
-  gv::GameSession session(gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network});
+  gv::GameSession session(
+      gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network});
   session.Window().SetCaption("Gorvane!");
   session.Window().Form_Load();
   // Every way out ends the process from inside a handler.
   for (;;) loop.Pump(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool window = false;
+  if (const int status = HandleArguments(argc, argv, window); status >= 0) return status;
+
+  gv::GlibLoop loop;  // GLib's default context, which GTK runs on too
+  if (window || StartedFromDesktop()) {
+    if (!gtk_init_check(&argc, &argv)) {
+      std::cerr << "gorvane: cannot open a window: no display. Play in a terminal without --window.\n";
+      return 2;
+    }
+    g_set_application_name("Gorvane");
+    gv::GtkShell shell(loop);
+    shell.WatchSignals();
+    Play(loop, shell, argv[0]);
+  }
+  gv::TerminalGuard guard(STDIN_FILENO);  // outlives the shell, so the terminal is restored last
+  gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
+  shell.WatchSignals(guard.SignalFd());
+  Play(loop, shell, argv[0]);
 }

@@ -21,13 +21,37 @@ std::string ExecutableFolder() {
   return fs::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
-std::string FolderFromEnvironmentOrExecutable() {
+// An installed copy (bin/gorvane) keeps its resources in share/gorvane beside bin/.
+std::string InstalledResourceFolder() {
   std::error_code error;
+  const fs::path shared = (fs::path(ExecutableFolder()) / ".." / "share" / "gorvane").lexically_normal();
+  return fs::is_directory(shared / "data", error) ? shared.string() : "";
+}
+
+std::string ResourceFolderOfExecutable() {
+  const std::string installed = InstalledResourceFolder();
+  return installed.empty() ? ExecutableFolder() : installed;
+}
+
+// An installed copy cannot write beside its executable: its player's files go to the user's data
+// folder, as desktop programs keep them.
+std::string PlayerDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data == '/') return (fs::path(data) / "gorvane").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "gorvane").string();
+}
+
+std::string CreatedFolder(const std::string& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  return fs::absolute(folder, error).lexically_normal().string();
+}
+
+std::string FolderFromEnvironmentOrExecutable() {
   const char* home = std::getenv("GORVANE_HOME");
-  if (home && *home) {
-    fs::create_directories(home, error);
-    return fs::absolute(home, error).lexically_normal().string();
-  }
+  if (home && *home) return CreatedFolder(home);
+  if (!InstalledResourceFolder().empty()) return CreatedFolder(PlayerDataFolder());
   return ExecutableFolder();
 }
 
@@ -49,7 +73,7 @@ std::string LockFileFor(const std::string& name) {
 
 LinuxSystem::LinuxSystem(const std::string& argv0)
     : folder_(FolderFromEnvironmentOrExecutable()),
-      resourceFolder_(ExecutableFolder()),
+      resourceFolder_(ResourceFolderOfExecutable()),
       executableName_(BaseName(argv0)) {}
 
 LinuxSystem::~LinuxSystem() {
