@@ -175,6 +175,48 @@ TEST_F(GtkShellTest, AnInnerBoxAnsweredGivesBackTheOuterAndTheStatusLineSaysSo) 
   EXPECT_EQ(shown, 1) << "the notification shows again for each announcement";
 }
 
+TEST_F(GtkShellTest, AnAnnouncementIsSaidOnTheStatusLine) {
+  shell.SetMainWindowVisible(true);
+  GtkWidget* main = FindWindow("Gorvane");
+  ASSERT_NE(main, nullptr);
+  shell.Announce("Your power weapon\tis ready.\x07");
+  EXPECT_EQ(shell.Presenter().LastAnnouncement(), "Your power weapon is ready.");
+  EXPECT_STREQ(atk_object_get_description(gtk_widget_get_accessible(main)), "Your power weapon is ready.");
+  std::vector<std::string> statusLines;
+  for (GtkWidget* label : WidgetsOf<GtkLabel>(main, GTK_TYPE_LABEL)) {
+    if (gtk_widget_get_ancestor(label, GTK_TYPE_EVENT_BOX))
+      statusLines.push_back(gtk_label_get_text(GTK_LABEL(label)));
+  }
+  EXPECT_EQ(statusLines, std::vector<std::string>{"Your power weapon is ready."});
+}
+
+// The close button and Ctrl+C go through the shared core: one close at a time, none while a box waits.
+TEST_F(GtkShellTest, TheMainWindowClosesByItsButtonOrCtrlCButNotUnderABox) {
+  int closes = 0;
+  shell.SetCloseHandler([&] { ++closes; });
+  shell.SetMainWindowVisible(true);
+  GtkWidget* main = FindWindow("Gorvane");
+  ASSERT_NE(main, nullptr);
+  PressKey(main, GDK_KEY_c, GDK_CONTROL_MASK);
+  PumpUntil([&] { return closes == 1; });
+  WhenBoxShows("Wait for me", [&](GtkWidget* box) {
+    gboolean handled = FALSE;
+    GdkEvent* event = gdk_event_new(GDK_DELETE);
+    g_signal_emit_by_name(main, "delete-event", event, &handled);
+    gdk_event_free(event);
+    loop.Post([box] { gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK); });
+  });
+  shell.MessageBox("Wait for me", "", MsgButtons::Ok, MsgIcon::None);
+  while (g_main_context_pending(nullptr)) loop.Pump(false);
+  EXPECT_EQ(closes, 1) << "the close button under a box is not a close";
+  gboolean handled = FALSE;
+  GdkEvent* event = gdk_event_new(GDK_DELETE);
+  g_signal_emit_by_name(main, "delete-event", event, &handled);
+  gdk_event_free(event);
+  PumpUntil([&] { return closes == 2; });
+  EXPECT_TRUE(handled) << "the game, not GTK, decides whether the window goes";
+}
+
 TEST_F(GtkShellTest, AnInputBoxHasALabelledEntryWithItsDefaultSelected) {
   std::string name;
   int start = -1, end = -1;
@@ -267,6 +309,25 @@ TEST_F(GtkFormTest, EditsReachTheModelAndTheHandlersAndTheWindowFollowsTheModel)
   form["NameBox"].text = "set by the game";
   shell.ShowForm(form);
   EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(Entry())), "set by the game");
+}
+
+TEST_F(GtkFormTest, AFormTheGameChangedIsShownAsItNowIs) {
+  form["GenderBox"].items = {"Male", "Female", "Other"};
+  form["GenderBox"].listIndex = 2;
+  form["NameBox"].text = "Ivonne";
+  form["NameBox"].locked = true;
+  shell.FormChanged(form);
+  GtkTreeModel* entries = gtk_combo_box_get_model(GTK_COMBO_BOX(Combo()));
+  EXPECT_EQ(gtk_tree_model_iter_n_children(entries, nullptr), 3);
+  EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(Combo())), 2);
+  EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(Entry())), "Ivonne");
+  EXPECT_FALSE(gtk_editable_get_editable(GTK_EDITABLE(Entry())));
+  while (g_main_context_pending(nullptr)) loop.Pump(false);
+  EXPECT_TRUE(events.empty()) << "what the game set is not reported back as the player's doing";
+
+  Form hidden{"Other", "Not shown"};
+  shell.FormChanged(hidden);
+  EXPECT_EQ(FindWindow("Not shown"), nullptr) << "a form that is not shown stays unshown";
 }
 
 TEST_F(GtkFormTest, TheTerminalsKeysWorkOnTheForm) {
