@@ -10,6 +10,7 @@ import time
 
 import pyatspi
 
+import gvpty
 from gvpty import check, fail
 
 APP = "gorvane"
@@ -160,12 +161,8 @@ class WindowGame:
             self.process.kill()
             fail("the game did not end; windows: %r" % (self.window_names(),))
 
-    def file(self, name):
-        path = os.path.join(self.home, name)
-        if not os.path.exists(path):
-            return None
-        with open(path, "rb") as handle:
-            return handle.read()
+    # A file in the game's home folder, as the terminal's helper reads it.
+    file = gvpty.Game.file
 
     def close(self):
         if self.process.poll() is None:
