@@ -1,5 +1,5 @@
 // The window front end in one process, on a real display (the test runs under Xvfb): what the
-// accessibility tree gets from boxes, forms and the status line, and how the adapter waits, nests
+// accessibility tree gets from boxes, forms and the status line, and how the shell waits, nests
 // and routes keys on the game's loop.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
