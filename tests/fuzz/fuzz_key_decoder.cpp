@@ -10,7 +10,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "shell/terminal/KeyDecoder.h"
-#include "shell/terminal/Utf8.h"
+#include "shell/Utf8.h"
 
 namespace {
 

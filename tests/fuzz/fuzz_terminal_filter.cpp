@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "shell/terminal/TerminalOutput.h"
-#include "shell/terminal/Utf8.h"
+#include "shell/Utf8.h"
 
 namespace {
 

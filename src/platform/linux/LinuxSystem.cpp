@@ -37,22 +37,45 @@ std::string ExecutableFolder() {
   return fs::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
-// The folder GORVANE_HOME names, made when missing; it must be a folder the game can write in.
-std::string UsableHome(const char* home) {
+// A folder for the player's files, made when missing; it must be a folder the game can write in.
+std::string UsableFolder(const std::string& path, const std::string& named) {
   std::error_code error;
-  const fs::path folder = fs::absolute(home, error).lexically_normal();
+  const fs::path folder = fs::absolute(path, error).lexically_normal();
   if (!error) fs::create_directories(folder, error);
   if (!error && !fs::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
   if (!error && access(folder.c_str(), W_OK | X_OK) != 0)
     error = std::error_code(errno, std::generic_category());
-  if (error)
-    throw std::runtime_error("GORVANE_HOME=" + std::string(home) + " cannot be used: " + error.message());
+  if (error) throw std::runtime_error(named + " cannot be used: " + error.message());
   return folder.string();
+}
+
+// An installed copy (bin/gorvane) keeps its resources in share/gorvane beside bin/.
+std::string InstalledResourceFolder() {
+  std::error_code error;
+  const fs::path shared = (fs::path(ExecutableFolder()) / ".." / "share" / "gorvane").lexically_normal();
+  return fs::is_directory(shared / "data", error) ? shared.string() : "";
+}
+
+std::string ResourceFolderOfExecutable() {
+  const std::string installed = InstalledResourceFolder();
+  return installed.empty() ? ExecutableFolder() : installed;
+}
+
+// An installed copy cannot write beside its executable: its player's files go to the user's data
+// folder, as desktop programs keep them.
+std::string PlayerDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data == '/') return (fs::path(data) / "gorvane").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "gorvane").string();
 }
 
 std::string FolderFromEnvironmentOrExecutable() {
   const char* home = std::getenv("GORVANE_HOME");
-  return home && *home ? UsableHome(home) : ExecutableFolder();
+  if (home && *home) return UsableFolder(home, "GORVANE_HOME=" + std::string(home));
+  if (InstalledResourceFolder().empty()) return ExecutableFolder();
+  const std::string data = PlayerDataFolder();
+  return UsableFolder(data, data);
 }
 
 std::string BaseName(const std::string& path) {
@@ -92,7 +115,7 @@ void CheckForLeaks() {
 
 LinuxSystem::LinuxSystem(const std::string& argv0)
     : folder_(FolderFromEnvironmentOrExecutable()),
-      resourceFolder_(ExecutableFolder()),
+      resourceFolder_(ResourceFolderOfExecutable()),
       executableName_(BaseName(argv0)) {}
 
 LinuxSystem::~LinuxSystem() {

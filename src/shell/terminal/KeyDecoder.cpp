@@ -4,7 +4,7 @@
 
 #include "platform/UkKeyboard.h"
 #include "platform/VirtualKeys.h"
-#include "shell/terminal/Utf8.h"
+#include "shell/Utf8.h"
 
 namespace gv {
 

@@ -15,8 +15,6 @@ namespace {
 
 // Long enough for the rest of an escape sequence to arrive, short enough not to be felt.
 constexpr int kEscapePauseMs = 50;
-// How much of a box's text names it in the "Back to:" line.
-constexpr size_t kBackToWords = 6;
 
 constexpr const char* kOkPrompt = "Press Enter.";
 constexpr const char* kYesNoPrompt = "Yes or no? Y or N, Enter for yes.";
@@ -43,29 +41,6 @@ bool IsDigit(char c) {
 void EraseLastCharacter(std::string& text) {
   while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
   if (!text.empty()) text.pop_back();
-}
-
-// The first few words of a text, to name a box that has no title of its own.
-std::string FirstWords(const std::string& text) {
-  std::string spaced = text;
-  std::replace_if(
-      spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  const std::string clean = PrintableText(spaced);
-  std::string words;
-  size_t count = 0;
-  size_t pos = clean.find_first_not_of(' ');
-  while (pos != std::string::npos && count < kBackToWords) {
-    const size_t end = std::min(clean.find(' ', pos), clean.size());
-    if (!words.empty()) words += ' ';
-    words += clean.substr(pos, end - pos);
-    ++count;
-    pos = clean.find_first_not_of(' ', end);
-  }
-  return words;
-}
-
-std::string BoxLabel(const std::string& title, const std::string& text) {
-  return title.empty() ? FirstWords(text) : FirstWords(title);
 }
 
 bool IsField(const Control& control) {

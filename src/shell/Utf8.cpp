@@ -1,4 +1,4 @@
-#include "shell/terminal/Utf8.h"
+#include "shell/Utf8.h"
 
 #include <cstdint>
 
