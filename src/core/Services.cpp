@@ -11,6 +11,10 @@ MsgAnswer ShowMessage(const std::string& text, const std::string& title, MsgButt
   return Svc().shell->MessageBox(text, title, buttons, icon);
 }
 
+void Announce(const std::string& text) {
+  Svc().shell->Announce(text);
+}
+
 void LoadForm(Form& form) {
   if (form.loaded) return;
   form.loaded = true;

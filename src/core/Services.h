@@ -23,6 +23,8 @@ Services& Svc();
 // Message boxes as the game shows them: an empty title is the application's own.
 MsgAnswer ShowMessage(const std::string& text, const std::string& title = "",
                       MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+// A line for the front end to say beside the sounds (see Shell::Announce).
+void Announce(const std::string& text);
 
 // Forms load on first use (running their Form_Load), as windows do.
 void LoadForm(Form& form);

@@ -35,6 +35,10 @@ class Shell {
   virtual void SetKeyHandler(std::function<void(int keyCode, int shift)> handler) = 0;
   // The player closes the main window (Ctrl+C, SIGTERM, SIGHUP in the terminal).
   virtual void SetCloseHandler(std::function<void()> handler) = 0;
+  // One short line that tells what a sound alone tells (the power weapon is ready, a bonus round
+  // runs, what the cheat prompt took). It adds to the boxes and never stands in for one; a front
+  // end that has nowhere to say it may leave it unsaid.
+  virtual void Announce(const std::string& /*text*/) {}
 };
 
 }  // namespace gv

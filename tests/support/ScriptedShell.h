@@ -29,6 +29,7 @@ class ScriptedShell : public Shell {
   void SetMainWindowCaption(const std::string& caption) override;
   void SetKeyHandler(std::function<void(int, int)> handler) override { keyHandler_ = std::move(handler); }
   void SetCloseHandler(std::function<void()> handler) override { closeHandler_ = std::move(handler); }
+  void Announce(const std::string& text) override { announcements.push_back(text); }
 
   // Presses a key on the main window, as the player would.
   void PressKey(int keyCode, int shift = 0);
@@ -42,6 +43,7 @@ class ScriptedShell : public Shell {
   std::function<void(const BoxRecord&)> whileOpen;
 
   std::vector<BoxRecord> boxes;
+  std::vector<std::string> announcements;
   // "show Menu", "hide Menu", "main shown", "main hidden", "caption Gorvane!", in order.
   std::vector<std::string> events;
   bool mainVisible = false;

@@ -39,7 +39,9 @@ class GameEnd : public GameFixture {
     EXPECT_FALSE(game.OnlineGame);
     EXPECT_FALSE(game.SuperweaponCharging);
     EXPECT_FALSE(game.SuperweaponReady);
-    EXPECT_FALSE(game.SuperweaponUsed);
+    EXPECT_TRUE(game.SuperweaponUsed) << "used until the next offline start";
+    EXPECT_FALSE(Gorvane().WCTimer->Enabled());
+    EXPECT_FALSE(Gorvane().WRTimer->Enabled());
     EXPECT_FALSE(audio.IsPlaying("computerrun.ogg"));
     EXPECT_EQ(random.Remaining(), 0u);
   }

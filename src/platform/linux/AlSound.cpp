@@ -208,7 +208,8 @@ void StaticSound::SetLoop(bool loop) {
 }
 
 void StaticSound::Play() {
-  if (state_ == State::kPlaying) return;
+  if (state_ == State::kPlaying && Loop()) return;
+  // Played again while it sounds, it starts again from its beginning (OpenAL restarts a playing source).
   alSourcePlay(source_);
   state_ = State::kPlaying;
 }
@@ -333,6 +334,7 @@ void StreamSound::UnqueuePlayed() {
 }
 
 void StreamSound::Play() {
+  if (state_ == State::kPlaying && !Loop()) return SetPosition(0);
   if (state_ == State::kPlaying) return;
   if (state_ == State::kStopped) Fill();
   alSourcePlay(source_);

@@ -614,6 +614,10 @@ void TerminalShell::SetMainWindowVisible(bool visible) {
   if (appears && !mainCaption_.empty()) output_.Lines(mainCaption_);
 }
 
+void TerminalShell::Announce(const std::string& text) {
+  output_.Lines(text);
+}
+
 void TerminalShell::SetMainWindowCaption(const std::string& caption) {
   const bool changed = caption != mainCaption_;
   mainCaption_ = caption;

@@ -37,6 +37,7 @@ class TerminalShell : public Shell {
   void SetMainWindowCaption(const std::string& caption) override;
   void SetKeyHandler(std::function<void(int keyCode, int shift)> handler) override;
   void SetCloseHandler(std::function<void()> handler) override;
+  void Announce(const std::string& text) override;
 
   // Each byte on signalFd (the termination-signal pipe) closes the main window the orderly way.
   void WatchSignals(int signalFd);
