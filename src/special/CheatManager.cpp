@@ -1,9 +1,9 @@
 #include "special/CheatManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "audio/AudioManagement.h"
