@@ -3,8 +3,10 @@
 
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "game/GameSession.h"
+#include "game/session/EventLog.h"
 #include "game/session/MainWindow.h"
 #include "platform/linux/AlsaMidi.h"
 #include "platform/linux/GlibLoop.h"
@@ -43,8 +45,14 @@ int HandleArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const int status = HandleArguments(argc, argv); status >= 0) return status;
 
+  std::unique_ptr<gv::LinuxSystem> system;
+  try {
+    system = std::make_unique<gv::LinuxSystem>(argv[0]);
+  } catch (const std::exception& error) {
+    std::cerr << "gorvane: " << error.what() << "\n";
+    return 2;
+  }
   gv::GlibLoop loop;
-  gv::LinuxSystem system(argv[0]);
   auto random = gv::MakeRandomFromEnvironment();
   gv::OpenAlAudioLibrary audio;
   gv::AlsaMidi midi;
@@ -53,7 +61,13 @@ int main(int argc, char** argv) {
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
 
-  gv::GameSession session(gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network});
+  gv::GameSession session(
+      gv::Services{&loop, &shell, random.get(), system.get(), &audio, &audio, &midi, &network});
+  // A second signal while closing (a shutdown that will not wait): the run's log is saved, nothing else.
+  shell.SetHurriedEndHandler([&session, &system] {
+    gv::WriteStats(session);
+    system->EndProcess(0);
+  });
   session.Window().SetCaption("Gorvane!");
   session.Window().Form_Load();
   // Every way out ends the process from inside a handler.

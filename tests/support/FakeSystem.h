@@ -21,6 +21,8 @@ class FakeSystem : public System {
   bool ChangeToProgramFolder() override { return true; }
   bool AnotherInstanceRunning() override { return anotherInstance; }
   void CreateMutex(const std::string& name) override { mutexName = name; }
+  // A plain write: nothing here can lose power half way.
+  bool ReplaceFile(const std::string& path, const std::string& contents) override;
   [[noreturn]] void EndProcess(int status) override { throw ProcessEnded{status}; }
 
   // Saturday 5 December 2026, 21:11:34.

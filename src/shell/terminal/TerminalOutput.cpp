@@ -1,5 +1,7 @@
 #include "shell/terminal/TerminalOutput.h"
 
+#include "shell/terminal/Utf8.h"
+
 namespace gv {
 
 namespace {
@@ -8,16 +10,9 @@ unsigned char Byte(std::string_view text, size_t i) {
   return static_cast<unsigned char>(text[i]);
 }
 
-// The length of the UTF-8 character at the front of text, or 0 when it is not one.
+// The length of the well-formed UTF-8 character at the front of text, or 0 when it is not one.
 size_t Utf8Length(std::string_view text) {
-  const unsigned char lead = Byte(text, 0);
-  if (lead < 0xC2 || lead > 0xF4) return 0;
-  const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (text.size() < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((Byte(text, i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
+  return ReadUtf8(text).length;
 }
 
 // U+0080 to U+009F are control characters too (some terminals obey them).

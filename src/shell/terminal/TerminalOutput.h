@@ -9,8 +9,9 @@
 
 namespace gv {
 
-// Text as it may be printed: control characters removed (a tab becomes a space, so that words stay
-// apart), and bytes that are not UTF-8 read as Latin-1, since files and peers may send either.
+// Text as it may be printed: C0 and C1 control characters removed (a tab becomes a space, so that
+// words stay apart), and bytes that are not well-formed UTF-8 (overlong forms and surrogates included)
+// read as Latin-1, since files and peers may send either.
 std::string PrintableText(std::string_view text);
 
 class TerminalOutput {

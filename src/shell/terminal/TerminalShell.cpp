@@ -198,6 +198,10 @@ void TerminalShell::WatchSignals(int signalFd) {
   signalWatch_ = loop_.WatchFd(signalFd_, kFdReadable, [this](int) { ReadSignals(); });
 }
 
+void TerminalShell::SetHurriedEndHandler(std::function<void()> handler) {
+  hurriedEndHandler_ = std::move(handler);
+}
+
 // ---- Input ----
 
 void TerminalShell::ReadInput() {
@@ -208,9 +212,12 @@ void TerminalShell::ReadInput() {
   OnInputClosed();
 }
 
+// Handled from a posted callback, like keys: the close pumps the loop, and this watch must stay free
+// to notice a second signal meanwhile.
 void TerminalShell::ReadSignals() {
   char buffer[16];
-  if (read(signalFd_, buffer, sizeof buffer) > 0) OnTerminationSignal();
+  const ssize_t count = read(signalFd_, buffer, sizeof buffer);
+  for (ssize_t i = 0; i < count; ++i) loop_.Post([this] { OnTerminationSignal(); });
 }
 
 void TerminalShell::OnInput(std::string_view bytes) {
@@ -231,7 +238,10 @@ void TerminalShell::OnInputClosed() {
 }
 
 void TerminalShell::OnTerminationSignal() {
-  RequestClose();
+  const bool again = closingOnSignal_;
+  closingOnSignal_ = true;
+  if (!again && !RequestClose()) return;  // a close already running goes on, answering by default
+  if (hurriedEndHandler_) hurriedEndHandler_();
 }
 
 // Keys are dispatched from a posted callback rather than from the input watch itself: a handler
@@ -266,17 +276,23 @@ void TerminalShell::DispatchKey(const KeyPress& key) {
     case KeyOwner::Form:
       return FormKey(*ActiveForm(), key);
     case KeyOwner::MainWindow:
-      if (IsCtrlC(key)) return RequestClose();
+      if (IsCtrlC(key)) {
+        RequestClose();
+        return;
+      }
       if (key.keyCode != 0) core_.DeliverKey(key.keyCode, key.shift);
       return;
     case KeyOwner::Nobody:
-      if (IsCtrlC(key)) return RequestClose();
+      if (IsCtrlC(key)) {
+        RequestClose();
+        return;
+      }
       return;
   }
 }
 
-void TerminalShell::RequestClose() {
-  core_.RequestClose();
+bool TerminalShell::RequestClose() {
+  return core_.RequestClose();
 }
 
 bool TerminalShell::EditText(std::string& text, const KeyPress& key) {
@@ -356,7 +372,7 @@ void TerminalShell::WaitFor(Modal& modal) {
   WaitUntil(loop_, [&] {
     while (!modal.answered && DispatchNextKey()) {
     }
-    if (!modal.answered && inputClosed_) AnswerByDefault(modal);
+    if (!modal.answered && (inputClosed_ || closingOnSignal_)) AnswerByDefault(modal);
     return modal.answered;
   });
   if (const auto backTo = stacked.Pop()) output_.Lines(*backTo);
