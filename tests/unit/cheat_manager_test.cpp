@@ -108,7 +108,6 @@ TEST_F(CheatTest, ThirtyPointsFromIntermediateUpOrOnlineWriteTheFileOnce) {
       continue;
     }
     EXPECT_EQ(system.ReadFile("cheats.txt"), BuildCheatsText() + "\r\n");
-    EXPECT_FALSE(system.FileExists("cheats.txt.tmp"));
     ASSERT_EQ(shell.boxes.size(), 1u);
     EXPECT_EQ(shell.boxes[0].text, kAwardBox);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"Well, OK, so I suppose you got cheats. Uh-oh..."}));
@@ -119,6 +118,25 @@ TEST_F(CheatTest, ThirtyPointsFromIntermediateUpOrOnlineWriteTheFileOnce) {
     EXPECT_EQ(system.ReadFile("cheats.txt"), "my notes");
     EXPECT_EQ(shell.boxes.size(), 1u);
   }
+}
+
+// A folder that takes no file: no congratulations for a file the player does not have.
+TEST_F(CheatTest, AFailedWriteAwardsNothing) {
+  system.refuseWrites = true;
+  game.Player.Points = 30;
+  testing::internal::CaptureStderr();
+  AwardCheatsFile(session);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(system.FileExists("cheats.txt"));
+  EXPECT_TRUE(shell.boxes.empty());
+  EXPECT_TRUE(LogLines().empty());
+  EXPECT_EQ(said, "gorvane: could not write " + system.folder + "/cheats.txt\n");
+
+  // A later chance, once the folder takes files, still earns it.
+  system.refuseWrites = false;
+  AwardCheatsFile(session);
+  EXPECT_EQ(system.ReadFile("cheats.txt"), BuildCheatsText() + "\r\n");
+  EXPECT_EQ(shell.BoxTexts(), std::vector<std::string>{kAwardBox});
 }
 
 TEST_F(CheatTest, ThePromptOpensOnlyOnAnIntactFileBelowImpossible) {

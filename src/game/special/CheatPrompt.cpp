@@ -20,24 +20,6 @@ std::filesystem::path CheatsFilePath(GameSession& session) {
   return std::filesystem::path(session.Svc().system->ProgramFolder()) / "cheats.txt";
 }
 
-// Writes beside the final name and swaps it in, so that no half-written file is ever left behind.
-bool WriteCheatsFile(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << text << "\r\n";
-  file.flush();
-  file.close();
-  std::error_code error;
-  if (file) std::filesystem::rename(temporary, path, error);
-  if (!file || error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
-}
-
 // The file's bytes, read no further than an intact file could reach; none when it cannot be read.
 std::optional<std::string> ReadCheatsFile(const std::filesystem::path& path, size_t limit) {
   std::ifstream file(path, std::ios::binary);
@@ -96,7 +78,7 @@ void AwardCheatsFile(GameSession& session) {
   std::error_code error;
   if (std::filesystem::exists(path, error) || error) return;
   if (game.Player.Points < kCheatsFilePoints) return;
-  if (!WriteCheatsFile(path, BuildCheatsText())) {
+  if (!session.Svc().system->ReplaceFile(path.string(), BuildCheatsText() + "\r\n")) {
     std::cerr << "gorvane: could not write " << path.string() << "\n";
     return;
   }
