@@ -445,8 +445,8 @@ TEST_F(TerminalShellTest, CtrlCAndTerminationSignalsCloseTheMainWindowOneCloseAt
 }
 
 // A shutdown sends a signal and does not wait for anyone to press a key: the close it starts prints
-// every box and answers it by default, and if the close does not end the program, or a second signal
-// comes, the hurried end runs.
+// every box and answers it by default, and if the close has not ended the program in time, or a
+// second signal comes, the hurried end runs.
 TEST_F(TerminalShellTest, ASignalClosesWithoutWaitingForKeysAndASecondOneHurriesTheEnd) {
   int hurried = 0;
   shell.SetHurriedEndHandler([&] { ++hurried; });
@@ -460,7 +460,9 @@ TEST_F(TerminalShellTest, ASignalClosesWithoutWaitingForKeysAndASecondOneHurries
   At(10, [this] { shell.OnTerminationSignal(); });
   EXPECT_EQ(shell.MessageBox("Play again?", "", MsgButtons::YesNo, MsgIcon::None), MsgAnswer::Yes);
   EXPECT_EQ(closes, 1);
-  EXPECT_EQ(hurried, 1) << "the close came back without ending the program";
+  EXPECT_EQ(hurried, 0) << "a close that came back may still be finishing an exit it is nested in";
+  loop.Advance(TerminalShell::kHurryAfterMs);
+  EXPECT_EQ(hurried, 1) << "the close did not end the program in time";
   EXPECT_EQ(Screen(),
             "Play again?\nYes or no? Y or N, Enter for yes.\nSure?\nYes or no? Y or N, Enter for yes.\n"
             "Back to: Play again?\nName? [bob] \nBack to: Play again?\n");

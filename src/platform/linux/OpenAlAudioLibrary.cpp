@@ -253,6 +253,8 @@ int32_t OpenAlAudioLibrary::Accept(PendingLoad load, const std::vector<uint8_t>&
   } else {
     load.decoder = std::make_unique<SoundDecoder>();
     if (const int32_t status = load.source.Open(*load.decoder); status != kAudioOk) return status;
+    // Its header tells at once what could never be kept whole.
+    if (!load.stream && !load.decoder->FitsWhole()) return kAudioUnsupportedFormat;
   }
   return Enqueue(std::move(load), handle);
 }

@@ -140,10 +140,15 @@ size_t SoundDecoder::Read(int16_t* out, size_t frames) {
   return done;
 }
 
+bool SoundDecoder::FitsWhole() const {
+  const auto channels = static_cast<size_t>(format_.channels);
+  return static_cast<size_t>(format_.frames) <= kMostWholeBytes / sizeof(int16_t) / channels;
+}
+
 std::vector<int16_t> SoundDecoder::ReadAll() {
   const auto channels = static_cast<size_t>(format_.channels);
   const auto frames = static_cast<size_t>(format_.frames);
-  if (frames > kMostWholeBytes / sizeof(int16_t) / channels) return {};
+  if (!FitsWhole()) return {};
   std::vector<int16_t> samples;
   try {
     size_t done = 0;

@@ -36,6 +36,8 @@ class SoundDecoder {
   // The whole sound; empty when it would take more than 64 MiB or memory runs out, so that such a
   // sound fails its load instead of the program.
   std::vector<int16_t> ReadAll();
+  // Whether the declared length is short enough for ReadAll to keep whole.
+  bool FitsWhole() const;
   bool Seek(int64_t frame);
 
  private:

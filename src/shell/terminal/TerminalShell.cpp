@@ -238,9 +238,18 @@ void TerminalShell::OnInputClosed() {
 }
 
 void TerminalShell::OnTerminationSignal() {
-  const bool again = closingOnSignal_;
+  if (closingOnSignal_) return HurryTheEnd();
   closingOnSignal_ = true;
-  if (!again && !RequestClose()) return;  // a close already running goes on, answering by default
+  // A shutdown does not wait long: a close that has not ended the program by then (it came back, or
+  // it still plays a long sound) is cut short. A close already running goes on, answering by default.
+  hurryTimer_ = loop_.CreateTimer([this] { HurryTheEnd(); });
+  hurryTimer_->SetInterval(kHurryAfterMs);
+  hurryTimer_->SetEnabled(true);
+  RequestClose();
+}
+
+void TerminalShell::HurryTheEnd() {
+  if (hurryTimer_) hurryTimer_->SetEnabled(false);
   if (hurriedEndHandler_) hurriedEndHandler_();
 }
 

@@ -55,8 +55,11 @@ class TerminalShell : public Shell {
   void OnInputClosed();
   // The first signal closes the main window the orderly way, but from then on every box takes its
   // default answer at once (its text still printed), as nobody may be there to answer; if the close
-  // comes back without ending the process, or a second signal comes, the hurried end runs.
+  // has not ended the process within kHurryAfterMs, or a second signal comes, the hurried end runs.
   void OnTerminationSignal();
+  void HurryTheEnd();
+  // How long a close that a signal started may take before the hurried end runs.
+  static constexpr int kHurryAfterMs = 2500;
 
  private:
   struct Modal;
@@ -109,6 +112,7 @@ class TerminalShell : public Shell {
   bool drainPosted_ = false;
   bool closingOnSignal_ = false;  // boxes take their default answer without waiting
   std::function<void()> hurriedEndHandler_;
+  std::unique_ptr<Timer> hurryTimer_;  // how long a close started by a signal may take
 
   ShellCore core_;
   std::deque<KeyPress> keys_;
