@@ -20,6 +20,7 @@ FakeSystem::~FakeSystem() {
 }
 
 bool FakeSystem::ReplaceFile(const std::string& path, const std::string& contents) {
+  if (refuseWrites) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file << contents;
   file.close();

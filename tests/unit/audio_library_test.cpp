@@ -715,6 +715,38 @@ TEST_F(RenderedSoundTest, EveryFormatPlaysAtItsOwnLevel) {
   }
 }
 
+// A key pressed twice in quick succession (a typed letter, a note, a click) must be heard twice.
+TEST_F(RenderedSoundTest, ASoundPlayedAgainWhileItSoundsStartsAgainFromItsBeginning) {
+  const std::string wav = Tone("again.wav", {.durationMs = 300});
+  const std::string ogg = Tone("again.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .durationMs = 300});
+  for (const int32_t handle : {LoadStatic(wav), LoadStream(ogg)}) {
+    SCOPED_TRACE(handle);
+    const int before = Stops();
+    ClearRendered();
+    ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+    std::this_thread::sleep_for(150ms);
+    ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+    EXPECT_LT(Position(handle), kRate / 10);
+    ASSERT_TRUE(WaitForStops(before + 1));
+    std::this_thread::sleep_for(30ms);
+    // From the first start to the end of the second: at least 150 ms and then the whole 300 ms again.
+    const std::vector<int16_t> samples = Audible(Rendered());
+    EXPECT_GT(samples.size() / 2, static_cast<size_t>(kRate * 43 / 100));
+    EXPECT_EQ(Stops(), before + 1) << "the first play did not end by itself";
+  }
+}
+
+TEST_F(RenderedSoundTest, ALoopingSoundPlayedAgainCarriesOn) {
+  const int32_t handle = LoadStatic(Tone("carry.wav", {.durationMs = 400}));
+  ASSERT_EQ(audio.Sw_SetLoop(handle, 1), kAudioOk);
+  ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+  std::this_thread::sleep_for(200ms);
+  const int32_t before = Position(handle);
+  ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+  EXPECT_GE(Position(handle), before);
+  ASSERT_EQ(audio.Sw_Stop(handle), kAudioOk);
+}
+
 TEST_F(RenderedSoundTest, AnIdleOutputStopsRenderingUntilTheNextSound) {
   const int32_t handle = LoadStatic(Tone("idle.wav", {.durationMs = 50}));
   RenderToEnd(handle);

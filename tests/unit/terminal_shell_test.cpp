@@ -118,6 +118,16 @@ TEST_F(TerminalShellTest, AMessageBoxPrintsItsTitleTextAndPromptAsCleanLines) {
             "5\nPress Enter.\n");
 }
 
+TEST_F(TerminalShellTest, AnAnnouncementIsOneCleanLineEvenWhileABoxWaits) {
+  shell.Announce("The power weapon is ready: press 6.");
+  EXPECT_EQ(Screen(), "The power weapon is ready: press 6.\n");
+
+  At(10, [this] { shell.Announce("Note 3,\x07 marked."); });
+  TypeAt(20, "\r");
+  shell.MessageBox("text", "", MsgButtons::Ok, MsgIcon::None);
+  EXPECT_EQ(Screen(), "text\nPress Enter.\nNote 3, marked.\n");
+}
+
 TEST_F(TerminalShellTest, AYesNoBoxTakesYOrNInAnyCaseAndEnterForYes) {
   struct AnswerCase {
     const char* keys;
