@@ -1,17 +1,23 @@
 """Drives the real gorvane binary in a pseudo-terminal, as a player at a terminal would."""
+import fcntl
 import os
 import pty
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 
 class Game:
-    def __init__(self, binary, home=None, draws=None, seed=None, env=None, argv0=None):
+    def __init__(self, binary, home=None, draws=None, seed=None, env=None, argv0=None, args=(), columns=0,
+                 stderr_on_terminal=False):
+        """columns sets the terminal's width (0: unknown, as a bare pseudo-terminal starts); with
+        stderr_on_terminal what the program writes on stderr shows in the output, as a player sees it."""
         self.home = home or tempfile.mkdtemp(prefix="gorvane-e2e-")
         environment = dict(os.environ)
         environment.update({"GORVANE_HOME": self.home, "GORVANE_AUDIO": "silent", "TERM": "xterm"})
@@ -27,8 +33,11 @@ class Game:
             else:
                 environment[name] = value
         master, slave = pty.openpty()
-        self.process = subprocess.Popen([argv0 or binary], executable=binary, stdin=slave, stdout=slave,
-                                        stderr=subprocess.PIPE, env=environment, close_fds=True)
+        if columns:
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, columns, 0, 0))
+        self.process = subprocess.Popen([argv0 or binary, *args], executable=binary, stdin=slave, stdout=slave,
+                                        stderr=slave if stderr_on_terminal else subprocess.PIPE,
+                                        env=environment, close_fds=True)
         os.close(slave)
         self.master = master
         self.output = ""
@@ -83,6 +92,8 @@ class Game:
     def stderr_so_far(self):
         if self.process.poll() is None:
             return "(still running)"
+        if self.process.stderr is None:
+            return "(shown in the output)"
         return self.process.stderr.read().decode("utf-8", "replace")
 
     def close(self):

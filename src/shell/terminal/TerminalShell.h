@@ -38,6 +38,9 @@ class TerminalShell : public Shell {
   void SetKeyHandler(std::function<void(int keyCode, int shift)> handler) override;
   void SetCloseHandler(std::function<void()> handler) override;
 
+  // The line printer, for the screen width and the voice to be set on it.
+  TerminalOutput& Output() { return output_; }
+
   // Each byte on signalFd (the termination-signal pipe) closes the main window the orderly way.
   void WatchSignals(int signalFd);
 
