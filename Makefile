@@ -7,7 +7,10 @@ JOBS ?= $(shell nproc)
 
 .PHONY: play check deps release debug format
 
-play: release
+# Only what a game needs (the game, gvpack and the sound set), so the first game comes quickly.
+play: deps
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS) --target game
 	./build/release/gorvane
 
 check: debug

@@ -183,3 +183,25 @@ def start_offline_game(game, level_letter="c"):
     game.expect("Choose your machine!")
     game.expect("Impossible")
     game.send(level_letter)
+
+
+def read_wave(path):
+    """The sample format, rate, channels and sample data of a WAV file, extensible ones included."""
+    with open(path, "rb") as handle:
+        data = handle.read()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file")
+    at, fmt, samples = 12, None, b""
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        body = data[at + 8:at + 8 + size]
+        if tag == b"fmt ":
+            kind, channels, rate = struct.unpack("<HHI", body[:8])
+            bits = struct.unpack("<H", body[14:16])[0]
+            if kind == 0xFFFE:  # extensible: the sub-format's first two bytes say PCM (1) or float (3)
+                kind = struct.unpack("<H", body[24:26])[0]
+            fmt = (kind, bits, rate, channels)
+        elif tag == b"data":
+            samples = body
+        at += 8 + size + (size & 1)
+    check(fmt is not None, "the WAV file has no format chunk")
+    return fmt, samples

@@ -18,12 +18,13 @@ if (($# != 1)) || [[ ! -d $1 ]]; then
   echo "usage: $0 FOLDER" >&2
   exit 2
 fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 shopt -s nullglob
 for file in "$1"/*.ogg; do
   name=$(basename "$file" .ogg)
-  effects=$(level_effects "$name")
-  # shellcheck disable=SC2086 # a list of words
-  sox -R -V1 "$file" "$file.new.ogg" $effects
-  mv "$file.new.ogg" "$file"
-  echo "$name: ${effects//$'\n'/, }"
+  sx "$file" "$work/sound.wav"
+  encode_level "$name" "$work/sound.wav" "$work/sound.ogg" 6
+  mv "$work/sound.ogg" "$file"
+  echo "$name: peak $(peak_of "$file") dBFS"
 done
