@@ -1,6 +1,6 @@
 """gorvane --speak against a small speech-dispatcher of the test's own: each box is spoken, a new box
 first cuts off the last one, and characters typed into a line are spoken once. Without a
-speech-dispatcher the game says so in one line and plays on."""
+speech-dispatcher, or when it goes away during the game, the game says so in one line and plays on."""
 import os
 import shutil
 import socket
@@ -23,10 +23,12 @@ REPLIES = {
 
 class FakeSpeechServer:
     """Serves one client on a Unix socket and writes down what it is asked to do, in order:
-    ("speak", text), ("char", character), ("cancel",), ("set", setting)."""
+    ("speak", text), ("char", character), ("cancel",), ("set", setting). With hang_up_after it goes
+    away after that many messages."""
 
-    def __init__(self, path):
+    def __init__(self, path, hang_up_after=None):
         self.events = []
+        self.hang_up_after = hang_up_after
         self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self.listener.bind(path)
         self.listener.listen(1)
@@ -60,7 +62,7 @@ class FakeSpeechServer:
                 connection.sendall(b"225-%d\r\n225 OK MESSAGE QUEUED\r\n" % message_id)
             else:
                 connection.sendall(REPLIES.get(word, "200 OK\r\n").encode())
-            if word == "QUIT":
+            if word == "QUIT" or message_id == self.hang_up_after:
                 break
         connection.close()
 
@@ -123,6 +125,17 @@ about_speech = [line for line in game.output.splitlines()
                 if any(word in line.lower() for word in ("speech", "spawn", "socket", "connect"))]
 check(about_speech == ["gorvane: cannot reach speech-dispatcher; not speaking"],
       "one line about speech, got %r" % about_speech)
+
+# A speech-dispatcher that goes away during the game: one line says so, and the game plays on.
+address = os.path.join(folder, "leaving.sock")
+server = FakeSpeechServer(address, hang_up_after=3)
+game = Game(binary, draws=QUIET_START + [89, 89], args=["--speak"],
+            env={"SPEECHD_ADDRESS": "unix_socket:" + address}, stderr_on_terminal=True)
+play_to_the_menu_and_leave(game)
+game.remove_home()
+about_speech = [line for line in game.output.splitlines() if "speech" in line.lower()]
+check(about_speech == ["gorvane: speech-dispatcher stopped answering; not speaking"],
+      "one line about speech going away, got %r" % about_speech)
 
 shutil.rmtree(folder, ignore_errors=True)
 print("1 passed, 0 failed")

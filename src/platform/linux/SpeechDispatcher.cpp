@@ -1,13 +1,47 @@
 #include "platform/linux/SpeechDispatcher.h"
 
 #include <libspeechd.h>
+#include <pthread.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 
 namespace gv {
 
 namespace {
+
+// libspeechd writes to its socket with plain write(): a speech-dispatcher that has gone away would
+// end the game with SIGPIPE. The signal is held back for the length of a call, and one it raised is
+// taken off the queue before the signal mask is put back.
+class BrokenPipeHeldBack {
+ public:
+  BrokenPipeHeldBack() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    alreadyPending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~BrokenPipeHeldBack() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!alreadyPending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec now{};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  BrokenPipeHeldBack(const BrokenPipeHeldBack&) = delete;
+  BrokenPipeHeldBack& operator=(const BrokenPipeHeldBack&) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+  bool alreadyPending_;
+};
 
 class SpeechDispatcher : public Speech {
  public:
@@ -15,18 +49,22 @@ class SpeechDispatcher : public Speech {
   SpeechDispatcher(SPDConnection* connection, Report report)
       : connection_(connection), report_(std::move(report)) {}
   ~SpeechDispatcher() override {
+    const BrokenPipeHeldBack held;
     if (connection_) spd_close(connection_);
   }
   SpeechDispatcher(const SpeechDispatcher&) = delete;
   SpeechDispatcher& operator=(const SpeechDispatcher&) = delete;
 
   void Say(std::string_view line) override {
+    const BrokenPipeHeldBack held;
     if (connection_) Check(spd_say(connection_, SPD_MESSAGE, std::string(line).c_str()));
   }
   void SayCharacter(std::string_view character) override {
+    const BrokenPipeHeldBack held;
     if (connection_) Check(spd_char(connection_, SPD_MESSAGE, std::string(character).c_str()));
   }
   void Interrupt() override {
+    const BrokenPipeHeldBack held;
     if (connection_) Check(spd_cancel(connection_));
   }
 
