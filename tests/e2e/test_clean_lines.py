@@ -46,6 +46,11 @@ lines = start_and_leave(dict(NO_DEVICE, GORVANE_DEBUG="1"))
 check(any(any(mark in line for mark in LIBRARY_MARKS) for line in lines),
       "GORVANE_DEBUG=1 lets the libraries speak; got only:\n" + "\n".join(lines))
 
+# A log level the player set for OpenAL Soft is the player's: its errors show.
+lines = start_and_leave(dict(NO_DEVICE, ALSOFT_LOGLEVEL="1"))
+check(any("AL lib" in line or "[ALSOFT]" in line for line in lines),
+      "ALSOFT_LOGLEVEL=1 is kept; got only:\n" + "\n".join(lines))
+
 # At 40 columns the long lines (and the gender prompt) wrap between words: joined again with single spaces, every
 # text is whole.
 COLUMNS = 40
