@@ -145,6 +145,16 @@ def reach_menu(game):
     game.send("\r")
 
 
+def leave_from_menu(game):
+    """From the name window to the menu, then out by Exit and the farewell box."""
+    reach_menu(game)
+    game.expect("X: Exit")
+    game.send("x")
+    game.expect("bye then.")
+    game.send("\r")
+    check(game.wait() == 0, "the game should end with status 0")
+
+
 def play_until(game, goals, max_steps=600):
     """Answers boxes and plays the gun until one of the goals appears; returns the goal seen.
 

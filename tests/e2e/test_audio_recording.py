@@ -5,7 +5,7 @@ import math
 import os
 import sys
 
-from gvpty import QUIET_START, Game, check, reach_menu, read_wave
+from gvpty import QUIET_START, Game, check, leave_from_menu, read_wave
 
 binary = sys.argv[1]
 
@@ -18,12 +18,7 @@ game.close()
 
 game = Game(binary, home=game.home, draws=QUIET_START + [89, 89],
             env={"GORVANE_AUDIO": None, "ALSOFT_CONF": config})
-reach_menu(game)
-game.expect("X: Exit")
-game.send("x")
-game.expect("bye then.")
-game.send("\r")
-check(game.wait() == 0, "the game should end with status 0")
+leave_from_menu(game)
 
 
 (kind, bits, rate, channels), frames = read_wave(recording)

@@ -8,7 +8,7 @@ import sys
 import tempfile
 import threading
 
-from gvpty import QUIET_START, Game, check, reach_menu
+from gvpty import QUIET_START, Game, check, leave_from_menu
 
 binary = sys.argv[1]
 
@@ -68,12 +68,7 @@ class FakeSpeechServer:
 
 
 def play_to_the_menu_and_leave(game):
-    reach_menu(game)
-    game.expect("X: Exit")
-    game.send("x")
-    game.expect("bye then.")
-    game.send("\r")
-    check(game.wait() == 0, "the game should end with status 0")
+    leave_from_menu(game)
     game.close()
 
 
