@@ -2,12 +2,15 @@
 # (Debian packages), configures, builds, and then plays or tests.
 PACKAGES := build-essential cmake ninja-build pkg-config python3 clang-format \
   libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev libopenal-dev libsndfile1-dev \
-  libsodium-dev libasound2-dev sox libsox-fmt-all espeak-ng vorbis-tools
+  libsodium-dev libasound2-dev libspeechd-dev sox libsox-fmt-all espeak-ng vorbis-tools
 JOBS ?= $(shell nproc)
 
 .PHONY: play check bench deps release debug format
 
-play: release
+# Only what a game needs (the game, gvpack and the sound set), so the first game comes quickly.
+play: deps
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS) --target game
 	./build/release/gorvane
 
 check: debug

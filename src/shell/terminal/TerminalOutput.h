@@ -3,11 +3,14 @@
 // characters and flushed at once, so that a screen reader reads each line as it comes. The one
 // partial line is the line being typed, which echoes as the player types.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace gv {
+
+class Speech;
 
 // Text as it may be printed: control characters removed (a tab becomes a space, so that words stay
 // apart), and bytes that are not UTF-8 read as Latin-1, since files and peers may send either.
@@ -16,6 +19,14 @@ std::string PrintableText(std::string_view text);
 class TerminalOutput {
  public:
   explicit TerminalOutput(std::ostream& out) : out_(out) {}
+
+  // Where the width of the screen comes from, asked before each line; lines longer than it are
+  // wrapped at spaces. Without one (or at 0) lines are printed whole.
+  void SetColumns(std::function<int()> columns) { columns_ = std::move(columns); }
+  // Lines and typed characters are also spoken, when a voice is given (null: none).
+  void SetSpeech(Speech* speech) { speech_ = speech; }
+  // A box begins: the voice stops saying the last one.
+  void NewBox();
 
   // Prints text as lines: CR LF, a lone CR or a lone LF break it; blank lines are left out.
   void Lines(std::string_view text);
@@ -31,8 +42,11 @@ class TerminalOutput {
 
  private:
   void CloseEdit();
+  int Columns() const;
 
   std::ostream& out_;
+  std::function<int()> columns_;
+  Speech* speech_ = nullptr;
   uint64_t editOwner_ = 0;  // 0: no line is being typed
   std::string lastLine_;
 };

@@ -305,6 +305,7 @@ MsgAnswer TerminalShell::MessageBox(const std::string& text, const std::string& 
   modal.buttons = buttons;
   modal.label = BoxLabel(title, text);
   modal.prompt = buttons == MsgButtons::Ok ? kOkPrompt : kYesNoPrompt;
+  output_.NewBox();
   if (!title.empty()) output_.Lines(title);
   output_.Lines(text);
   output_.Lines(modal.prompt);
@@ -325,6 +326,7 @@ std::optional<std::string> TerminalShell::InputBox(const std::string& prompt, co
   const size_t lastBreak = trimmed.find_last_of("\r\n");
   const std::string lastLine = lastBreak == std::string::npos ? trimmed : trimmed.substr(lastBreak + 1);
   modal.prompt = lastLine + (defaultText.empty() ? "" : " [" + defaultText + "]") + " ";
+  output_.NewBox();
   if (!title.empty()) output_.Lines(title);
   if (lastBreak != std::string::npos) output_.Lines(trimmed.substr(0, lastBreak));
   output_.BeginEdit(modal.prompt, modal.id);
@@ -433,6 +435,7 @@ void TerminalShell::HideForm(Form& form) {
 void TerminalShell::PrintForm(const Form& form) {
   std::string lines = form.caption;
   for (size_t i = 0; i < form.controls.size(); ++i) lines += "\n" + ControlLine(form, i);
+  output_.NewBox();
   output_.Lines(lines);
 }
 

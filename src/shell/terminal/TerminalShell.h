@@ -41,6 +41,9 @@ class TerminalShell : public Shell {
   void Announce(const std::string& text) override;
   void FormChanged(Form& form) override;
 
+  // The line printer, for the screen width and the voice to be set on it.
+  TerminalOutput& Output() { return output_; }
+
   // Each byte on signalFd (the termination-signal pipe) closes the main window the orderly way.
   void WatchSignals(int signalFd);
 
