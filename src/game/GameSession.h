@@ -50,6 +50,8 @@ class GameSession {
   void RunHandler(const std::function<void()>& handler);
   // The handler wrapped so, ready to hand to the shell or the loop; an empty one stays empty.
   std::function<void()> AtBoundary(std::function<void()> handler);
+  // The last message box shown, its title (if any) and text as lines; empty before the first.
+  const std::string& LastBox() const { return lastBox_; }
 
  private:
   Services services_;
@@ -60,6 +62,10 @@ class GameSession {
   std::unique_ptr<CNetSocket> socket_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<GameForms> forms_;
+  void RunGuarded(const std::function<void()>& handler);
+
+  int handlersRunning_ = 0;  // handlers run inside the waits of others
+  std::string lastBox_;
 };
 
 }  // namespace gv

@@ -48,10 +48,11 @@ TEST_F(TerminalSpeechTest, EachBoxCutsOffTheLastAndIsSpokenLineByLine) {
   TypeAt(10, "\r");
   shell.MessageBox("You fire.\r\nThe bullet misses.", "Gorvane!", MsgButtons::Ok, MsgIcon::None);
   EXPECT_EQ(Said(), (Calls{"cancel", "say: Gorvane!", "say: You fire.", "say: The bullet misses.",
-                           "say: Press Enter."}));
+                           "say: Press Enter.", "say: OK."}));
   TypeAt(10, "n");
   shell.MessageBox("Play again?", "", MsgButtons::YesNo, MsgIcon::None);
-  EXPECT_EQ(Said(), (Calls{"cancel", "say: Play again?", "say: Yes or no? Y or N, Enter for yes."}));
+  EXPECT_EQ(Said(),
+            (Calls{"cancel", "say: Play again?", "say: Yes or no? Y or N, Enter for yes.", "say: No."}));
 }
 
 TEST_F(TerminalSpeechTest, TypedCharactersAreSpokenOnceAndKeysForTheGameNotAtAll) {

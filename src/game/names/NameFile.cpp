@@ -12,29 +12,33 @@ namespace gv {
 namespace {
 
 // Writes the file beside the old one and swaps it in, so a failed or interrupted write leaves the
-// previous name in place. A failure is not reported: the player simply keeps the old setting.
-void WriteNameFile(const std::filesystem::path& path, const std::string& line) {
+// previous name in place; false when it failed.
+bool WriteNameFile(const std::filesystem::path& path, const std::string& line) {
   std::filesystem::path temporary = path;
   temporary += ".tmp";
   std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  if (!file) return;
+  if (!file) return false;
   file << line << "\r\n";
   file.close();
   std::error_code error;
   if (file) std::filesystem::rename(temporary, path, error);
-  if (!file || error) std::filesystem::remove(temporary, error);
+  if (!file || error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter) {
+bool SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter) {
   LogEvent(session, "You saved your name.");
-  WriteNameFile(NameFilePath(session), Encode(fullName) + ":" + Encode(genderLetter));
+  return WriteNameFile(NameFilePath(session), Encode(fullName) + ":" + Encode(genderLetter));
 }
 
-void AlwaysRandomise(GameSession& session) {
+bool AlwaysRandomise(GameSession& session) {
   LogEvent(session, "You chose to always randomise.");
-  WriteNameFile(NameFilePath(session), Encode(kRandomMarker));
+  return WriteNameFile(NameFilePath(session), Encode(kRandomMarker));
 }
 
 }  // namespace gv
