@@ -54,6 +54,9 @@ class GameSession {
   const std::string& LastBox() const { return lastBox_; }
 
  private:
+  // RunHandler's work, without the count of handlers running.
+  void RunGuarded(const std::function<void()>& handler);
+
   Services services_;
   GameState game_;
   NameTables names_;
@@ -62,8 +65,6 @@ class GameSession {
   std::unique_ptr<CNetSocket> socket_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<GameForms> forms_;
-  void RunGuarded(const std::function<void()>& handler);
-
   int handlersRunning_ = 0;  // handlers run inside the waits of others
   std::string lastBox_;
 };

@@ -155,6 +155,20 @@ def leave_from_menu(game):
     check(game.wait() == 0, "the game should end with status 0")
 
 
+def answer_box(game, last):
+    """Answers the box whose prompt is the last line, No to a question and Enter to OK; False when
+    no box waits. A game that ended fails the test."""
+    if last.startswith("Yes or no?"):
+        game.send("n")
+    elif last == "Press Enter.":
+        game.send("\r")
+    elif game.process.poll() is not None:
+        fail("the game ended early; output:\n" + game.output[-3000:])
+    else:
+        return False
+    return True
+
+
 def play_until(game, goals, max_steps=600):
     """Answers boxes and plays the gun until one of the goals appears; returns the goal seen.
 
@@ -172,13 +186,7 @@ def play_until(game, goals, max_steps=600):
         if "isn't loaded" in tail:
             need_load = True
         last = tail.rstrip().splitlines()[-1] if tail.strip() else ""
-        if last.startswith("Yes or no?"):
-            game.send("n")
-        elif last == "Press Enter.":
-            game.send("\r")
-        elif game.process.poll() is not None:
-            fail("the game ended early; output:\n" + game.output[-3000:])
-        else:
+        if not answer_box(game, last):
             if need_load:
                 game.send("3")
                 need_load = False

@@ -4,7 +4,7 @@ help, the last box and the recent events, and Ctrl+C in a box leaves the game th
 columns no line is wider than the terminal."""
 import sys
 
-from gvpty import QUIET_START, Game, check, fail, play_until, reach_menu, start_offline_game
+from gvpty import QUIET_START, Game, answer_box, check, fail, play_until, reach_menu, start_offline_game
 
 binary = sys.argv[1]
 COLUMNS = 60
@@ -19,41 +19,36 @@ def last_line(game):
 
 
 def until_your_turn(game, max_steps=300):
-    """Answers boxes until the keys come back to the player; Yes/No boxes get n."""
+    """Answers boxes until the keys come back to the player."""
     for _ in range(max_steps):
         game.quiet(0.5)
         last = last_line(game)
         if last == "Your turn.":
             game.seen = len(game.output)
             return
-        if last.startswith("Yes or no?"):
-            game.send("n")
-        elif last == "Press Enter.":
-            game.send("\r")
-        elif game.process.poll() is not None:
-            fail("the game ended early; output:\n" + game.output[-3000:])
-        elif "would you like to play again?" in game.output.lower():
+        if not answer_box(game, last) and "play again?" in game.output.lower():
             fail("the duel ended before the test was done; output:\n" + game.output[-3000:])
     fail("never the player's turn; output:\n" + game.output[-3000:])
 
 
-def key_says(game, keys, expected):
-    """Presses keys and checks that the lines they print are exactly the expected ones."""
+def press(game, keys):
+    """Presses keys and returns the lines they print."""
     game.seen = len(game.output)
     game.send(keys)
     game.quiet(0.4)
     said = game.output[game.seen:].strip("\n").splitlines()
     game.seen = len(game.output)
+    return said
+
+
+def key_says(game, keys, expected):
+    said = press(game, keys)
     check(said == expected, "%r said %r, expected %r" % (keys, said, expected))
 
 
 def key_says_block(game, keys, first_line):
-    """Presses keys and returns the block they print, which starts with first_line."""
-    game.seen = len(game.output)
-    game.send(keys)
-    game.quiet(0.4)
-    said = game.output[game.seen:].strip("\n").splitlines()
-    game.seen = len(game.output)
+    """The block the keys print, which starts with first_line."""
+    said = press(game, keys)
     check(said and said[0] == first_line, "%r said %r, expected it to start with %r" % (keys, said, first_line))
     return said
 
