@@ -14,7 +14,7 @@ endif()
 
 set(SOUND_GENERATOR ${CMAKE_SOURCE_DIR}/tools/sounds/generate.sh)
 set(SOUND_RECIPES ${SOUND_GENERATOR} ${CMAKE_SOURCE_DIR}/tools/sounds/lib.sh
-                  ${CMAKE_SOURCE_DIR}/tools/sounds/recipes.sh)
+                  ${CMAKE_SOURCE_DIR}/tools/sounds/recipes.sh ${CMAKE_SOURCE_DIR}/tools/sounds/levels.txt)
 set(SOUNDS_SRC ${CMAKE_BINARY_DIR}/sounds-src)
 set(SOUNDS_STAMP ${CMAKE_BINARY_DIR}/sounds-src.stamp)
 set(SOUND_PACK ${CMAKE_BINARY_DIR}/awsp10.gvn)
@@ -54,5 +54,6 @@ if(TARGET gvpack)
   add_dependencies(sounds gvpack)
 endif()
 
-add_test(NAME sounds.check COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/sounds/check_sounds.py ${SOUNDS_SRC})
+add_test(NAME sounds.check COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/sounds/check_sounds.py ${SOUNDS_SRC}
+                                    ${CMAKE_SOURCE_DIR}/tools/sounds/levels.txt)
 set_tests_properties(sounds.check PROPERTIES TIMEOUT 120)

@@ -9,6 +9,18 @@
 
 namespace gv {
 
+namespace {
+
+// Whose turn it is, for the shell to say when the keys come back; empty while no duel waits for a
+// move (the cheat prompt and the bonus round speak for themselves).
+std::string WhoseTurn(const GameState& game) {
+  if (!game.GameRunning || game.Exiting || game.CheatPromptActive || game.BonusActive) return "";
+  if (game.PlayerTurn) return "Your turn.";
+  return game.Opponent.FirstName.empty() ? "" : game.Opponent.FirstName + "'s turn.";
+}
+
+}  // namespace
+
 GameSession::GameSession(const Services& services)
     : services_(services),
       sounds_(std::make_unique<GameSounds>(services_)),
@@ -28,6 +40,7 @@ GameSession::~GameSession() {
 
 MsgAnswer GameSession::ShowMessage(const std::string& text, const std::string& title, MsgButtons buttons,
                                    MsgIcon icon) {
+  lastBox_ = title.empty() ? text : title + "\n" + text;
   return services_.shell->MessageBox(text, title, buttons, icon);
 }
 
@@ -36,6 +49,21 @@ int32_t GameSession::RandomBetween(int32_t lo, int32_t hi) {
 }
 
 void GameSession::RunHandler(const std::function<void()>& handler) {
+  // When the outermost handler is done the game waits for the player again: the shell hears whose
+  // turn it now is. The count is kept however the handler is left.
+  struct Depth {
+    int& running;
+    explicit Depth(int& count) : running(count) { ++running; }
+    ~Depth() { --running; }
+  };
+  {
+    const Depth depth(handlersRunning_);
+    RunGuarded(handler);
+  }
+  if (handlersRunning_ == 0) services_.shell->TurnCue(WhoseTurn(game_));
+}
+
+void GameSession::RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const RuntimeError& error) {

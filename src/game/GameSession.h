@@ -50,8 +50,13 @@ class GameSession {
   void RunHandler(const std::function<void()>& handler);
   // The handler wrapped so, ready to hand to the shell or the loop; an empty one stays empty.
   std::function<void()> AtBoundary(std::function<void()> handler);
+  // The last message box shown, its title (if any) and text as lines; empty before the first.
+  const std::string& LastBox() const { return lastBox_; }
 
  private:
+  // RunHandler's work, without the count of handlers running.
+  void RunGuarded(const std::function<void()>& handler);
+
   Services services_;
   GameState game_;
   NameTables names_;
@@ -60,6 +65,8 @@ class GameSession {
   std::unique_ptr<CNetSocket> socket_;
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<GameForms> forms_;
+  int handlersRunning_ = 0;  // handlers run inside the waits of others
+  std::string lastBox_;
 };
 
 }  // namespace gv

@@ -41,6 +41,10 @@ class Shell {
   // runs, what the cheat prompt took). It adds to the boxes and never stands in for one; a front
   // end that has nowhere to say it may leave it unsaid.
   virtual void Announce(const std::string& /*text*/) {}
+  // Whose turn it is, as one short line ("Your turn.", or empty while no duel runs), told after
+  // every event the game has handled. A front end says it when the keys have come back to the main
+  // window (a box or a form closed) or when it changed while they were there.
+  virtual void TurnCue(const std::string& /*cue*/) {}
 };
 
 }  // namespace gv

@@ -6,6 +6,7 @@ namespace gv {
 
 void ShellCore::PushBox(OpenBox& box) {
   boxes_.push_back(&box);
+  cueSaid_.clear();
 }
 
 std::optional<std::string> ShellCore::PopBox(OpenBox& box) {
@@ -50,6 +51,32 @@ bool ShellCore::RequestClose() {
   const auto handler = closeHandler_;
   handler();
   return true;
+}
+
+std::optional<std::string> ShellCore::TurnCue(const std::string& cue, bool formInFront) {
+  if (cue.empty() || Owner(formInFront) != KeyOwner::MainWindow) {
+    cueSaid_.clear();
+    return std::nullopt;
+  }
+  if (cue == cueSaid_) return std::nullopt;
+  cueSaid_ = cue;
+  return cue;
+}
+
+const char* AnswerWord(MsgAnswer answer) {
+  switch (answer) {
+    case MsgAnswer::Ok:
+      return "OK.";
+    case MsgAnswer::Yes:
+      return "Yes.";
+    case MsgAnswer::No:
+      return "No.";
+  }
+  return "";
+}
+
+MsgAnswer ClosingAnswer(MsgButtons buttons) {
+  return buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
 }
 
 }  // namespace gv

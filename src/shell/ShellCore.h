@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Shell.h"
+
 namespace gv {
 
 // A modal box as the core stacks it; a front end derives its own box from it.
@@ -49,6 +51,10 @@ class ShellCore {
   // Asks the main window to close; a request while one is being handled is dropped (false).
   bool RequestClose();
 
+  // The game told whose turn it is: the line to say now, if the keys are with the main window and
+  // the cue is new to them (it changed, or a box came and went since it was last said).
+  std::optional<std::string> TurnCue(const std::string& cue, bool formInFront);
+
  private:
   uint64_t nextId_ = 1;
   std::vector<OpenBox*> boxes_;  // innermost last; each lives in its front end's waiting call
@@ -57,6 +63,12 @@ class ShellCore {
   std::function<void(int, int)> keyHandler_;
   std::function<void()> closeHandler_;
   bool closing_ = false;
+  std::string cueSaid_;  // the turn cue last said while the keys were with the main window
 };
+
+// A box's answer as one word, to say when the box closes.
+const char* AnswerWord(MsgAnswer answer);
+// What closing a box answers, as its close button would: OK, or no to a question.
+MsgAnswer ClosingAnswer(MsgButtons buttons);
 
 }  // namespace gv

@@ -1,9 +1,11 @@
 """Drives the real gorvane binary in a pseudo-terminal, as a player at a terminal would."""
+import fcntl
 import os
 import pty
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -12,7 +14,10 @@ import time
 
 
 class Game:
-    def __init__(self, binary, home=None, draws=None, seed=None, env=None, argv0=None, preexec=None):
+    def __init__(self, binary, home=None, draws=None, seed=None, env=None, argv0=None, args=(), columns=0,
+                 stderr_on_terminal=False, preexec=None):
+        """columns sets the terminal's width (0: unknown, as a bare pseudo-terminal starts); with
+        stderr_on_terminal what the program writes on stderr shows in the output, as a player sees it."""
         self.home = home or tempfile.mkdtemp(prefix="gorvane-e2e-")
         environment = dict(os.environ)
         environment.update({"GORVANE_HOME": self.home, "GORVANE_AUDIO": "silent", "TERM": "xterm"})
@@ -28,9 +33,11 @@ class Game:
             else:
                 environment[name] = value
         master, slave = pty.openpty()
-        self.process = subprocess.Popen([argv0 or binary], executable=binary, stdin=slave, stdout=slave,
-                                        stderr=subprocess.PIPE, env=environment, close_fds=True,
-                                        preexec_fn=preexec)
+        if columns:
+            fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, columns, 0, 0))
+        self.process = subprocess.Popen([argv0 or binary, *args], executable=binary, stdin=slave, stdout=slave,
+                                        stderr=slave if stderr_on_terminal else subprocess.PIPE,
+                                        env=environment, close_fds=True, preexec_fn=preexec)
         os.close(slave)
         self.master = master
         self.output = ""
@@ -93,6 +100,8 @@ class Game:
     def stderr_so_far(self):
         if self.process.poll() is None:
             return "(still running)"
+        if self.process.stderr is None:
+            return "(shown in the output)"
         return self.process.stderr.read().decode("utf-8", "replace")
 
     def close(self):
@@ -144,6 +153,30 @@ def reach_menu(game):
     game.send("\r")
 
 
+def leave_from_menu(game):
+    """From the name window to the menu, then out by Exit and the farewell box."""
+    reach_menu(game)
+    game.expect("X: Exit")
+    game.send("x")
+    game.expect("bye then.")
+    game.send("\r")
+    check(game.wait() == 0, "the game should end with status 0")
+
+
+def answer_box(game, last):
+    """Answers the box whose prompt is the last line, No to a question and Enter to OK; False when
+    no box waits. A game that ended fails the test."""
+    if last.startswith("Yes or no?"):
+        game.send("n")
+    elif last == "Press Enter.":
+        game.send("\r")
+    elif game.process.poll() is not None:
+        fail("the game ended early; output:\n" + game.output[-3000:])
+    else:
+        return False
+    return True
+
+
 def play_until(game, goals, max_steps=600):
     """Answers boxes and plays the gun until one of the goals appears; returns the goal seen.
 
@@ -161,13 +194,7 @@ def play_until(game, goals, max_steps=600):
         if "isn't loaded" in tail:
             need_load = True
         last = tail.rstrip().splitlines()[-1] if tail.strip() else ""
-        if last.startswith("Yes or no?"):
-            game.send("n")
-        elif last == "Press Enter.":
-            game.send("\r")
-        elif game.process.poll() is not None:
-            fail("the game ended early; output:\n" + game.output[-3000:])
-        else:
+        if not answer_box(game, last):
             if need_load:
                 game.send("3")
                 need_load = False
@@ -182,3 +209,25 @@ def start_offline_game(game, level_letter="c"):
     game.expect("Choose your machine!")
     game.expect("Impossible")
     game.send(level_letter)
+
+
+def read_wave(path):
+    """The sample format, rate, channels and sample data of a WAV file, extensible ones included."""
+    with open(path, "rb") as handle:
+        data = handle.read()
+    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file")
+    at, fmt, samples = 12, None, b""
+    while at + 8 <= len(data):
+        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        body = data[at + 8:at + 8 + size]
+        if tag == b"fmt ":
+            kind, channels, rate = struct.unpack("<HHI", body[:8])
+            bits = struct.unpack("<H", body[14:16])[0]
+            if kind == 0xFFFE:  # extensible: the sub-format's first two bytes say PCM (1) or float (3)
+                kind = struct.unpack("<H", body[24:26])[0]
+            fmt = (kind, bits, rate, channels)
+        elif tag == b"data":
+            samples = body
+        at += 8 + size + (size & 1)
+    check(fmt is not None, "the WAV file has no format chunk")
+    return fmt, samples

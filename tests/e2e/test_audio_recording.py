@@ -3,10 +3,9 @@ end, and the recording is not silent."""
 import array
 import math
 import os
-import struct
 import sys
 
-from gvpty import QUIET_START, Game, check, reach_menu
+from gvpty import QUIET_START, Game, check, leave_from_menu, read_wave
 
 binary = sys.argv[1]
 
@@ -19,35 +18,7 @@ game.close()
 
 game = Game(binary, home=game.home, draws=QUIET_START + [89, 89],
             env={"GORVANE_AUDIO": None, "ALSOFT_CONF": config})
-reach_menu(game)
-game.expect("X: Exit")
-game.send("x")
-game.expect("bye then.")
-game.send("\r")
-check(game.wait() == 0, "the game should end with status 0")
-
-
-
-def read_wave(path):
-    """The sample format, rate, channels and sample data of a WAV file, extensible ones included."""
-    with open(path, "rb") as handle:
-        data = handle.read()
-    check(data[:4] == b"RIFF" and data[8:12] == b"WAVE", "not a WAV file")
-    at, fmt, samples = 12, None, b""
-    while at + 8 <= len(data):
-        tag, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
-        body = data[at + 8:at + 8 + size]
-        if tag == b"fmt ":
-            kind, channels, rate = struct.unpack("<HHI", body[:8])
-            bits = struct.unpack("<H", body[14:16])[0]
-            if kind == 0xFFFE:  # extensible: the sub-format's first two bytes say PCM (1) or float (3)
-                kind = struct.unpack("<H", body[24:26])[0]
-            fmt = (kind, bits, rate, channels)
-        elif tag == b"data":
-            samples = body
-        at += 8 + size + (size & 1)
-    check(fmt is not None, "the WAV file has no format chunk")
-    return fmt, samples
+leave_from_menu(game)
 
 
 (kind, bits, rate, channels), frames = read_wave(recording)

@@ -31,6 +31,7 @@ class ScriptedShell : public Shell {
   void SetKeyHandler(std::function<void(int, int)> handler) override { keyHandler_ = std::move(handler); }
   void SetCloseHandler(std::function<void()> handler) override { closeHandler_ = std::move(handler); }
   void Announce(const std::string& text) override { announcements.push_back(text); }
+  void TurnCue(const std::string& cue) override { cues.push_back(cue); }
 
   // Presses a key on the main window, as the player would.
   void PressKey(int keyCode, int shift = 0);
@@ -45,6 +46,8 @@ class ScriptedShell : public Shell {
 
   std::vector<BoxRecord> boxes;
   std::vector<std::string> announcements;
+  // Whose turn the game said it was after each event it handled, in order.
+  std::vector<std::string> cues;
   // "show Menu", "hide Menu", "main shown", "main hidden", "caption Gorvane!", in order.
   std::vector<std::string> events;
   bool mainVisible = false;

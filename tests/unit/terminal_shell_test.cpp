@@ -104,7 +104,8 @@ TEST_F(TerminalShellTest, AMessageBoxPrintsItsTitleTextAndPromptAsCleanLines) {
   EXPECT_EQ(
       shell.MessageBox("first\r\nsecond\rthird\n\nfourth\r\n", "Note", MsgButtons::Ok, MsgIcon::Critical),
       MsgAnswer::Ok);
-  EXPECT_EQ(Screen(), "Note\nfirst\nsecond\nthird\nfourth\nPress Enter.\n");
+  // The answer is said in one word, so the prompt is not the last line once it is answered.
+  EXPECT_EQ(Screen(), "Note\nfirst\nsecond\nthird\nfourth\nPress Enter.\nOK.\n");
 
   // No title of its own: nothing printed for it. Control characters from files and peers are
   // stripped, a tab keeps words apart, and a stray Latin-1 byte is shown as its character.
@@ -115,7 +116,7 @@ TEST_F(TerminalShellTest, AMessageBoxPrintsItsTitleTextAndPromptAsCleanLines) {
       "", MsgButtons::Ok, MsgIcon::None);
   EXPECT_EQ(Screen(),
             "bell and [31mcolour[0m to you \xC2\xA3"
-            "5\nPress Enter.\n");
+            "5\nPress Enter.\nOK.\n");
 }
 
 TEST_F(TerminalShellTest, AnAnnouncementIsOneCleanLineEvenWhileABoxWaits) {
@@ -146,18 +147,76 @@ TEST_F(TerminalShellTest, AYesNoBoxTakesYOrNInAnyCaseAndEnterForYes) {
   EXPECT_EQ(shell.MessageBox("Noted.", "", MsgButtons::Ok, MsgIcon::None), MsgAnswer::Ok);
 }
 
-TEST_F(TerminalShellTest, CtrlCInABoxIsRefusedOnceAndOtherKeysRepeatThePromptWithoutRepeatingItself) {
-  TypeAt(10,
-         "\x03"
-         "x"
-         "x"
-         "\x03"
-         "n");
+TEST_F(TerminalShellTest, OtherKeysRepeatThePromptWithoutRepeatingItself) {
+  TypeAt(10, "xx5n");
   EXPECT_EQ(shell.MessageBox("Quit?", "", MsgButtons::YesNo, MsgIcon::None), MsgAnswer::No);
-  EXPECT_EQ(Screen(),
-            "Quit?\nYes or no? Y or N, Enter for yes.\nPlease answer this box first.\n"
-            "Yes or no? Y or N, Enter for yes.\n");
+  EXPECT_EQ(Screen(), "Quit?\nYes or no? Y or N, Enter for yes.\nNo.\n");
+  TypeAt(10, "x\r");
+  shell.MessageBox("Quit?", "", MsgButtons::YesNo, MsgIcon::None);
+  EXPECT_EQ(Screen(), "Quit?\nYes or no? Y or N, Enter for yes.\nYes.\n");
   EXPECT_EQ(closes, 0);
+}
+
+// Ctrl+C answers each kind of box as closing it would, then the main window is asked to close once
+// the box has returned, one close at a time.
+TEST_F(TerminalShellTest, CtrlCAnswersTheBoxAsClosingItWouldThenClosesTheMainWindow) {
+  struct Case {
+    MsgButtons buttons;
+    MsgAnswer answer;
+    const char* said;
+  };
+  for (const Case& c :
+       {Case{MsgButtons::Ok, MsgAnswer::Ok, "OK.\n"}, Case{MsgButtons::YesNo, MsgAnswer::No, "No.\n"}}) {
+    closes = 0;
+    TypeAt(10, "\x03");
+    EXPECT_EQ(shell.MessageBox("Quit?", "", c.buttons, MsgIcon::None), c.answer);
+    EXPECT_EQ(closes, 0) << "the box returns before the window is asked to close";
+    EXPECT_TRUE(Screen().ends_with(c.said));
+    loop.Pump(false);
+    EXPECT_EQ(closes, 1);
+  }
+
+  TypeAt(10, "ab\x03");
+  EXPECT_EQ(shell.InputBox("Name?", "", "x"), std::nullopt);
+  EXPECT_EQ(Screen(), "Name? [x] ab\nCancel.\n");
+  loop.Pump(false);
+  EXPECT_EQ(closes, 2);
+
+  // A close already under way (the farewell box of the exit) is not started again.
+  closes = 0;
+  shell.SetCloseHandler([this] {
+    ++closes;
+    TypeAt(10, "\x03");
+    shell.MessageBox("bye then.", "", MsgButtons::Ok, MsgIcon::None);
+    loop.Pump(false);
+  });
+  Type("\x03");
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(TerminalShellTest, F1AndHSayTheBoxsKeysAndF2AndRShowItAgain) {
+  TypeAt(10, "h\x1bOQ\r");
+  shell.MessageBox("You miss.", "Gorvane!", MsgButtons::Ok, MsgIcon::None);
+  EXPECT_EQ(Screen(),
+            "Gorvane!\nYou miss.\nPress Enter.\n"
+            "Enter: OK. F2 or R: the box again. Ctrl+C: close the box and leave the game.\n"
+            "Gorvane!\nYou miss.\nPress Enter.\nOK.\n");
+
+  TypeAt(10, "\x1bOPrn");
+  shell.MessageBox("Again?", "", MsgButtons::YesNo, MsgIcon::None);
+  EXPECT_EQ(Screen(),
+            "Again?\nYes or no? Y or N, Enter for yes.\n"
+            "Y: yes. N: no. Enter: yes. F2 or R: the box again. Ctrl+C: answer no and leave the game.\n"
+            "Again?\nYes or no? Y or N, Enter for yes.\nNo.\n");
+
+  // An input box takes every letter as typing: only the function keys, and the typing is kept.
+  TypeAt(10, "hr\x1bOP\x1bOQ\r");
+  EXPECT_EQ(shell.InputBox("Host:", "Join", ""), "hr");
+  EXPECT_EQ(
+      Screen(),
+      "Join\nHost: hr\n"
+      "Type the answer, then Enter. Escape: cancel. F2: the box again. Ctrl+C: cancel and leave the game.\n"
+      "Join\nHost: hr\n");
 }
 
 TEST_F(TerminalShellTest, TheInnermostBoxTakesTheKeysAndTheOuterOneIsNamedAgainWhenItCloses) {
@@ -171,7 +230,7 @@ TEST_F(TerminalShellTest, TheInnermostBoxTakesTheKeysAndTheOuterOneIsNamedAgainW
   EXPECT_EQ(inner, MsgAnswer::Ok);
   EXPECT_EQ(Screen(),
             "Do you want to play again? It was a close one.\nYes or no? Y or N, Enter for yes.\n"
-            "The computer laughs at you.\nPress Enter.\nBack to: Do you want to play again?\n");
+            "The computer laughs at you.\nPress Enter.\nOK.\nBack to: Do you want to play again?\nNo.\n");
 
   // A box with a title of its own is named by it.
   At(10, [&] { shell.MessageBox("Ouch.", "", MsgButtons::Ok, MsgIcon::None); });
@@ -179,8 +238,8 @@ TEST_F(TerminalShellTest, TheInnermostBoxTakesTheKeysAndTheOuterOneIsNamedAgainW
   TypeAt(30, "\r");
   shell.MessageBox("Shall we?", "Game over", MsgButtons::YesNo, MsgIcon::None);
   EXPECT_EQ(Screen(),
-            "Game over\nShall we?\nYes or no? Y or N, Enter for yes.\nOuch.\nPress Enter.\n"
-            "Back to: Game over\n");
+            "Game over\nShall we?\nYes or no? Y or N, Enter for yes.\nOuch.\nPress Enter.\nOK.\n"
+            "Back to: Game over\nYes.\n");
 }
 
 TEST_F(TerminalShellTest, KeysTypedAheadGoToTheBoxThatTheFirstKeyOpens) {
@@ -208,16 +267,11 @@ TEST_F(TerminalShellTest, AnInputBoxEchoesEditsAndEnterOnAnEmptyLineTakesTheDefa
   EXPECT_EQ(Screen(), "Join\nEnter the address\nof the host: [x] ab\b \bc\xC2\xA3\b \bd\n");
 }
 
-TEST_F(TerminalShellTest, EscapeCancelsAnInputBoxAndCtrlCAsksForAnAnswerThenTheLineComesBack) {
-  TypeAt(10, "\x1b");
+TEST_F(TerminalShellTest, EscapeCancelsAnInputBox) {
+  TypeAt(10, "a\x1b");
   EXPECT_EQ(shell.InputBox("Name?", "", ""), std::nullopt);
-  EXPECT_EQ(Screen(), "Name? \n");
-
-  TypeAt(10,
-         "a\x03"
-         "b\r");
-  EXPECT_EQ(shell.InputBox("Name?", "", ""), "ab");
-  EXPECT_EQ(Screen(), "Name? a\nPlease answer this box first.\nName? ab\n");
+  EXPECT_EQ(Screen(), "Name? a\nCancel.\n");
+  EXPECT_EQ(closes, 0);
 }
 
 // ---- Forms ----
@@ -267,6 +321,19 @@ TEST_F(TerminalShellFormTest, AFormListsItsControlsThenWalksItsFieldsAndWaitsFor
             "Press a button letter: S, X.\nName: ivo");
 }
 
+TEST_F(TerminalShellFormTest, F1SaysTheFormsKeysAndF2ShowsItAgainFromTheTop) {
+  shell.ShowForm(playerInfo);
+  Type("iv\x1bOP");
+  EXPECT_EQ(Screen(),
+            "Name and Gender:\nName:\nGender: none (1 Male, 2 Female)\nS: Submit\nX: Exit\nName: iv\n"
+            "Enter: the next field. Tab: the first field again. A button's letter presses it, with Alt while "
+            "typing. Escape: close. F2: the form again.\nPress a button letter: S, X.\n");
+  Type("\x1bOQ");
+  EXPECT_EQ(Screen(),
+            "Name and Gender:\nName: iv\nGender: none (1 Male, 2 Female)\nS: Submit\nX: Exit\nName: iv");
+  EXPECT_TRUE(clicks.empty());
+}
+
 // The game changed the shown form behind the shell's back and says so: the form is shown anew, as
 // it now is, and its walk starts from the top; a form not in front is left alone.
 TEST_F(TerminalShellFormTest, AChangedFormInFrontIsShownAgainAsItNowIs) {
@@ -294,7 +361,7 @@ TEST_F(TerminalShellFormTest, AButtonLeavesTheFormShownSoTheWalkStartsAgainAfter
   Type("s\rab");
   EXPECT_EQ(clicks, std::vector<std::string>{"Submit"});
   EXPECT_EQ(playerInfo["NameBox"].text, "ab");
-  EXPECT_EQ(Screen(), "please enter your full name\nPress Enter.\nName: ab");
+  EXPECT_EQ(Screen(), "please enter your full name\nPress Enter.\nOK.\nName: ab");
 }
 
 TEST_F(TerminalShellFormTest, AltWithALetterPressesAButtonEvenWhileTyping) {
@@ -429,6 +496,37 @@ TEST_F(TerminalShellTest, TheMainWindowGetsKeysOnlyWhileShownAndNothingElseHolds
   shell.SetMainWindowVisible(false);
   shell.SetMainWindowVisible(true);
   EXPECT_EQ(Screen(), "Menu\nX: Exit\nPress a button letter: X.\nGorvane!\n");
+}
+
+// The game says whose turn it is after every event; the line is printed when the keys are back with
+// the main window and the cue is new to them.
+TEST_F(TerminalShellTest, TheTurnCueIsSaidWhenTheKeysComeBackOrTheTurnChanges) {
+  shell.TurnCue("Your turn.");
+  EXPECT_EQ(Screen(), "") << "the main window is hidden";
+  shell.SetMainWindowVisible(true);
+  shell.TurnCue("Your turn.");
+  shell.TurnCue("Your turn.");
+  EXPECT_EQ(Screen(), "Your turn.\n");
+
+  TypeAt(10, "\r");
+  shell.MessageBox("your status: 3 points.", "", MsgButtons::Ok, MsgIcon::None);
+  shell.TurnCue("Your turn.");
+  EXPECT_EQ(Screen(), "your status: 3 points.\nPress Enter.\nOK.\nYour turn.\n");
+
+  shell.TurnCue("Mabel's turn.");
+  shell.TurnCue("");
+  shell.TurnCue("Your turn.");
+  EXPECT_EQ(Screen(), "Mabel's turn.\nYour turn.\n");
+
+  Form menu;
+  menu.caption = "Menu";
+  shell.ShowForm(menu);
+  Screen();
+  shell.TurnCue("Your turn.");
+  EXPECT_EQ(Screen(), "") << "a form holds the keys";
+  shell.HideForm(menu);
+  shell.TurnCue("Your turn.");
+  EXPECT_EQ(Screen(), "Your turn.\n");
 }
 
 TEST_F(TerminalShellTest, CtrlCAndTerminationSignalsCloseTheMainWindowOneCloseAtATime) {

@@ -6,10 +6,12 @@
 # writes OUTDIR/pack/<name>.ogg (every sound of the pack, to be sealed by `gvpack create`),
 # OUTDIR/speech/alphabet/a.ogg .. z.ogg and OUTDIR/speech/numbers/0.ogg .. 9.ogg: Ogg Vorbis, mono,
 # 44100 Hz. The same recipes give the same bytes on every run. SOUND_JOBS sets how many sounds are made
-# at once (default 2). The recipes themselves are in recipes.sh, their building blocks in lib.sh.
+# at once (default 2). The recipes themselves are in recipes.sh, their building blocks in lib.sh, and
+# how loud each kind of sound is in the mix in levels.txt.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+LEVELS=${LEVELS:-$here/levels.txt}
 # shellcheck source=lib.sh
 source "$here/lib.sh"
 # shellcheck source=recipes.sh
@@ -49,10 +51,13 @@ job_order() {
   speech_names
 }
 
+# The actions are noisy and limited: at low quality their encoded peaks would jump far above the
+# level they were set to.
 quality_of() {
   case $1 in
     userweaponrun) echo 0 ;;
     level*) echo 3 ;;
+    *gun | *whip | *load | miss | userhit* | computerhit*) echo 6 ;;
     *) echo 2 ;;
   esac
 }
@@ -65,7 +70,7 @@ make_one() {
   local scratch=$work/tmp/${name//\//_}
   mkdir -p "$scratch" "$(dirname "$dest")"
   render "$name" "$scratch/sound.wav"
-  encode "$scratch/sound.wav" "$dest" "$(quality_of "$name")"
+  encode_level "$name" "$scratch/sound.wav" "$dest" "$(quality_of "$name")"
   rm -rf "$scratch"
 }
 

@@ -189,6 +189,59 @@ loop() {
   mix "$out" "${tracks[@]}" -- "$@" trim "$length" "$length" norm -3
 }
 
+# level_of NAME: the peak and the lift of the sound's kind in the mix, from the first line of
+# levels.txt whose patterns match NAME.
+level_of() {
+  local name=$1
+  local kind measure peak lift low high rest patterns pattern
+  while read -r kind measure peak lift low high rest; do
+    [[ -z $kind || $kind == \#* ]] && continue
+    read -ra patterns <<<"$rest"
+    for pattern in "${patterns[@]}"; do
+      # shellcheck disable=SC2053 # the pattern is a pattern
+      [[ $name == $pattern ]] && echo "$peak $lift" && return
+    done
+  done <"$LEVELS"
+  echo "$LEVELS gives no level for $name" >&2
+  return 1
+}
+
+# level_effects NAME: the sox effects that set a sound to its level: a limiter lifts its quiet body by
+# the kind's lift, then its peak is set.
+level_effects() {
+  local peak lift
+  read -r peak lift <<<"$(level_of "$1")" || return 1
+  ((lift > 0)) && echo gain -l "$lift"
+  echo norm "$peak"
+}
+
+# peak_of FILE: the highest sample of a sound, in dB relative to full scale.
+peak_of() {
+  sx "$1" -n stat 2>&1 | awk '/^Maximum amplitude/ { hi = $3 } /^Minimum amplitude/ { lo = -$3 }
+    END { p = (hi > lo) ? hi : lo; printf "%.2f", (p > 0) ? 20 * log(p) / log(10) : -200 }'
+}
+
+# encode_level NAME WAV OGG QUALITY: WAV set to the level of NAME's kind and encoded. Encoding rounds
+# off the sound and can push its peak up by several dB; while it does, the sound is encoded again that
+# much quieter, so the peak in the pack is the one the mix was planned with.
+encode_level() {
+  local name=$1 wav=$2 ogg=$3 quality=$4
+  local effects peak lift over quieter=0 tries
+  effects=$(level_effects "$name")
+  read -r peak lift <<<"$(level_of "$name")"
+  # shellcheck disable=SC2086 # a list of words
+  sx "$wav" "$wav.level.wav" $effects
+  encode "$wav.level.wav" "$ogg" "$quality"
+  for tries in 1 2 3 4; do
+    over=$(calc "$(peak_of "$ogg") - ($peak)")
+    awk "BEGIN { exit !($over > 0.05) }" || break
+    quieter=$(calc "$quieter + $over + 0.05")
+    sx "$wav.level.wav" "$wav.lower.wav" gain "-$quieter"
+    encode "$wav.lower.wav" "$ogg" "$quality"
+  done
+  rm -f "$wav.level.wav" "$wav.lower.wav"
+}
+
 # encode WAV OGG QUALITY: Ogg Vorbis. The stream serial number is derived from the file name so that
 # the bytes do not change from one build to the next.
 encode() {

@@ -75,25 +75,28 @@ gun() {
 snd_usergun() { gun "$1" 3500 0.45 30; }
 snd_computergun() { gun "$1" 2200 0.6 60; }
 
-# whip OUT SWISH HIGHPASS: the swish of the lash building up, then the crack.
+# whip OUT SWISH HIGHPASS: the swish of the lash building up, then the crack, long and rough enough to
+# be heard over the music.
 whip() {
   local w=$1 swish=$2 highpass=$3
   gen "$w.swish.wav" synth "$swish" pinknoise highpass "$highpass" fade q "$(calc "$swish - 0.04")" -0 0.04 \
-    gain -12
-  gen "$w.crack.wav" synth 0.02 whitenoise highpass 2500 overdrive 30 fade l 0 -0 0.02
-  concat "$w" "$w.swish.wav" "$w.crack.wav" -- pad 0 0.25 reverb 20 norm -1
+    gain -4
+  gen -c2 "$w.crack.wav" synth 0.09 whitenoise pinknoise remix 1v0.8,2v0.6 highpass 1800 overdrive 30 \
+    fade l 0 -0 0.09
+  concat "$w" "$w.swish.wav" "$w.crack.wav" -- pad 0 0.25 reverb 30 norm -1
   rm -f "$w".*.wav
 }
 snd_userwhip() { whip "$1" 0.25 1200; }
 snd_computerwhip() { whip "$1" 0.3 900; }
 
-# load OUT CLICK CLACK GAP: the two mechanical clicks of a gun being loaded.
+# load OUT CLICK CLACK GAP: the two mechanical clicks of a gun being loaded, each with the thump of
+# the metal behind it.
 load() {
   local w=$1 click=$2 clack=$3 gap=$4
-  gen -c2 "$w.click.wav" synth 0.03 whitenoise sine "$click" remix 1v0.7,2v0.5 highpass 1200 \
-    fade l 0.001 -0 0.03 pad 0 "$gap"
-  gen -c2 "$w.clack.wav" synth 0.06 whitenoise sine "$clack" remix 1v0.8,2v0.5 lowpass 3000 \
-    fade l 0.001 -0 0.06 pad 0 0.1
+  gen -c3 "$w.click.wav" synth 0.06 whitenoise sine "$click" sine 220 remix 1v0.7,2v0.5,3v0.6 highpass 600 \
+    overdrive 10 fade l 0.001 -0 0.06 pad 0 "$gap"
+  gen -c3 "$w.clack.wav" synth 0.1 whitenoise sine "$clack" sine 160 remix 1v0.8,2v0.5,3v0.7 lowpass 3000 \
+    overdrive 10 fade l 0.001 -0 0.1 pad 0 0.1
   concat "$w" "$w.click.wav" "$w.clack.wav" -- norm -1
   rm -f "$w".*.wav
 }

@@ -9,8 +9,8 @@ class GameSession;
 void StartupName(GameSession& session);
 void CompleteStartup(GameSession& session);
 void AskGender(GameSession& session);
-// Ctrl+S and Ctrl+R during the player's turn.
-void SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter);
-void AlwaysRandomise(GameSession& session);
+// Ctrl+S and Ctrl+R during the player's turn; each is true when mn.dat was written.
+bool SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter);
+bool AlwaysRandomise(GameSession& session);
 
 }  // namespace gv

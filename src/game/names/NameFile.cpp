@@ -9,22 +9,21 @@ namespace gv {
 
 namespace {
 
-// A failed write keeps the previous name in place and is not reported: the player simply keeps the
-// old setting.
-void WriteNameFile(GameSession& session, const std::string& line) {
-  session.Svc().system->ReplaceFile(NameFilePath(session).string(), line + "\r\n");
+// A failed write keeps the previous name in place; false when it failed.
+bool WriteNameFile(GameSession& session, const std::string& line) {
+  return session.Svc().system->ReplaceFile(NameFilePath(session).string(), line + "\r\n");
 }
 
 }  // namespace
 
-void SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter) {
+bool SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter) {
   LogEvent(session, "You saved your name.");
-  WriteNameFile(session, Encode(fullName) + ":" + Encode(genderLetter));
+  return WriteNameFile(session, Encode(fullName) + ":" + Encode(genderLetter));
 }
 
-void AlwaysRandomise(GameSession& session) {
+bool AlwaysRandomise(GameSession& session) {
   LogEvent(session, "You chose to always randomise.");
-  WriteNameFile(session, Encode(kRandomMarker));
+  return WriteNameFile(session, Encode(kRandomMarker));
 }
 
 }  // namespace gv

@@ -41,6 +41,23 @@ void ToggleLog(GameSession& session) {
   session.Game().LogEnabled = !session.Game().LogEnabled;
 }
 
+std::vector<std::string> RecentEvents(GameSession& session, size_t count) {
+  std::vector<std::string> events;
+  const std::string& log = session.Game().GameLog;
+  for (size_t start = 0; start < log.size();) {
+    size_t end = log.find(kLineEnd, start);
+    if (end == std::string::npos) end = log.size();
+    // The time stamp ends at the comma after the time of day.
+    const size_t at = log.find(", at ", start);
+    const size_t comma = at < end ? log.find(", ", at + 5) : std::string::npos;
+    const size_t text = comma < end ? comma + 2 : start;
+    if (end > text) events.push_back(log.substr(text, end - text));
+    start = end + 2;
+  }
+  if (events.size() > count) events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(count));
+  return events;
+}
+
 void WriteStats(GameSession& session) {
   GameState& game = session.Game();
   if (!game.LogEnabled) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The event log of this run, and stats.txt where it is kept.
 #include <string>
+#include <vector>
 
 #include "platform/System.h"
 
@@ -11,6 +12,8 @@ class GameSession;
 // Appends one time-stamped line to the game log while logging is on.
 void LogEvent(GameSession& session, const std::string& text);
 void ToggleLog(GameSession& session);
+// The last count events of this run's log, oldest first, without their time stamps.
+std::vector<std::string> RecentEvents(GameSession& session, size_t count);
 // Appends the game log to stats.txt in the program's folder while logging is on.
 void WriteStats(GameSession& session);
 

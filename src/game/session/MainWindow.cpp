@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "game/GameSession.h"
 #include "game/duel/ComputerOpponent.h"
@@ -27,12 +29,14 @@ namespace {
 
 constexpr int kAnyShift = -1;
 
-// One row of the key map: the key, the exact shift state it needs (or any), and what it does.
+// One row of the key map: the key, the exact shift state it needs (or any), what it does, and how
+// the key list names it (null: a key the list keeps quiet about).
 struct KeyRow {
   int key;
   int shift;
   bool (*condition)(GameSession&);
   void (*action)(GameSession&);
+  const char* help;
 };
 
 bool Always(GameSession&) {
@@ -57,8 +61,36 @@ bool NotesLive(GameSession& session) {
   return session.Window().NoteTimer->Enabled() && session.Game().BonusActive;
 }
 
+// The setting keys change what is only heard, if at all: each says what it set, in one line.
+void Say(GameSession& session, const std::string& line) {
+  session.Svc().shell->Announce(line);
+}
+
 void SaveCurrentName(GameSession& session) {
-  SaveName(session, session.Game().Player.FullName, session.Game().Player.IsFemale ? "f" : "m");
+  const bool saved =
+      SaveName(session, session.Game().Player.FullName, session.Game().Player.IsFemale ? "f" : "m");
+  Say(session, saved ? "Name saved." : "The name could not be saved.");
+}
+void RandomNamesFromNowOn(GameSession& session) {
+  Say(session, AlwaysRandomise(session) ? "Random names from now on." : "The choice could not be saved.");
+}
+void SwitchLog(GameSession& session) {
+  ToggleLog(session);
+  Say(session, session.Game().LogEnabled ? "Event log on." : "Event log off.");
+}
+void SwitchMusic(GameSession& session) {
+  ToggleMusic(session);
+  Say(session, session.Game().MusicOff ? "Music off." : "Music on.");
+}
+void SwitchScreams(GameSession& session) {
+  ToggleScreams(session);
+  Say(session, session.Game().ScreamsOff ? "Screams off." : "Screams on.");
+}
+// Loading makes only a sound; a refusal shows its own box.
+void LoadGun(GameSession& session) {
+  const bool wasLoaded = session.Game().Player.GunLoaded;
+  LoadPlayerGun(session);
+  if (!wasLoaded && session.Game().Player.GunLoaded) Say(session, "Gun loaded.");
 }
 void NextNote(GameSession& session) {
   SelectBonusNote(session, session.Game().BonusNoteIndex + 1);
@@ -66,45 +98,119 @@ void NextNote(GameSession& session) {
 void PreviousNote(GameSession& session) {
   SelectBonusNote(session, session.Game().BonusNoteIndex - 1);
 }
+void SayMusicVolume(GameSession& session) {
+  Say(session, "Music volume " + std::to_string(session.Sounds().MusicVolumePercent()) + "%.");
+}
 void MusicQuieter(GameSession& session) {
   session.Sounds().MusicQuieter();
+  SayMusicVolume(session);
 }
 void MusicLouder(GameSession& session) {
   session.Sounds().MusicLouder();
+  SayMusicVolume(session);
 }
 void MarkNote(GameSession& session) {
   ToggleBonusMark(session, session.Game().BonusNoteIndex);
 }
 
+constexpr KeyRow kLogRow[] = {{kVkBackspace, kAnyShift, Always, SwitchLog, "Backspace: event log off or on"}};
+
 // Rows 2 to 13: tested only when it is the player's turn as the key arrives.
 constexpr KeyRow kPlayerTurnRows[] = {
-    {'1', kAnyShift, Always, FirePlayerGun},
-    {'2', kAnyShift, Always, LashPlayerWhip},
-    {'3', kAnyShift, Always, LoadPlayerGun},
-    {'4', kAnyShift, Always, ShowPlayerStatus},
-    {'5', kAnyShift, Always, CheckOpponentStatus},
-    {'8', kAnyShift, Always, OpenSoundTaunts},
-    {'9', kAnyShift, Always, ThrowPlayerBomb},
-    {'6', kAnyShift, OfflineAndReady, SuperweaponAttack},
-    {kVkF8, kShift | kCtrl, Offline, OpenCheatPrompt},
-    {'S', kCtrl, Always, SaveCurrentName},
-    {'R', kCtrl, Always, AlwaysRandomise},
-    {'7', kAnyShift, Always, RestorePlayerHealth},
+    {'1', kAnyShift, Always, FirePlayerGun, "1: fire the gun"},
+    {'2', kAnyShift, Always, LashPlayerWhip, "2: lash with the bullwhip"},
+    {'3', kAnyShift, Always, LoadGun, "3: load the gun"},
+    {'4', kAnyShift, Always, ShowPlayerStatus, "4: your status"},
+    {'5', kAnyShift, Always, CheckOpponentStatus, "5: your opponent's status"},
+    {'8', kAnyShift, Always, OpenSoundTaunts, "8: send a sound taunt"},
+    {'9', kAnyShift, Always, ThrowPlayerBomb, "9: throw a bomb"},
+    {'6', kAnyShift, OfflineAndReady, SuperweaponAttack, "6: fire the power weapon"},
+    {kVkF8, kShift | kCtrl, Offline, OpenCheatPrompt, nullptr},
+    {'S', kCtrl, Always, SaveCurrentName, "Ctrl+S: save your name for later games"},
+    {'R', kCtrl, Always, RandomNamesFromNowOn, "Ctrl+R: be named at random in every later game"},
+    {'7', kAnyShift, Always, RestorePlayerHealth, "7: use a health restore"},
 };
 
 // Rows 14 and 15: tested only when it is not.
 constexpr KeyRow kOtherTurnRows[] = {
-    {'4', kAnyShift, Online, ShowPlayerStatus},
-    {'5', kAnyShift, Online, CheckOpponentStatus},
+    {'4', kAnyShift, Online, ShowPlayerStatus, "4: your status"},
+    {'5', kAnyShift, Online, CheckOpponentStatus, "5: your opponent's status"},
 };
+
+constexpr KeyRow kChatRow[] = {{'6', kAnyShift, OnlineAndRunning, OpenChat, "6: chat"}};
 
 // Rows 18 to 24, after the chat key and the cheat prompt's typing keys.
 constexpr KeyRow kAlwaysRows[] = {
-    {kVkPageDown, kAnyShift, Always, MusicQuieter}, {kVkPageUp, kAnyShift, Always, MusicLouder},
-    {kVkEnter, kAnyShift, Running, ToggleMusic},    {kVkSpace, kAnyShift, Running, ToggleScreams},
-    {kVkRight, kAnyShift, NotesLive, NextNote},     {kVkLeft, kAnyShift, NotesLive, PreviousNote},
-    {kVkSpace, kAnyShift, NotesLive, MarkNote},
+    {kVkPageDown, kAnyShift, Always, MusicQuieter, "Page Down: music quieter"},
+    {kVkPageUp, kAnyShift, Always, MusicLouder, "Page Up: music louder"},
+    {kVkEnter, kAnyShift, Running, SwitchMusic, "Enter: music off or on"},
+    {kVkSpace, kAnyShift, Running, SwitchScreams, "Space: screams off or on"},
+    {kVkRight, kAnyShift, NotesLive, NextNote, "Right arrow: the next note"},
+    {kVkLeft, kAnyShift, NotesLive, PreviousNote, "Left arrow: the previous note"},
+    {kVkSpace, kAnyShift, NotesLive, MarkNote, "Space: mark or unmark the note"},
 };
+
+bool LettersFree(GameSession& session) {
+  return !session.Game().CheatPromptActive;
+}
+
+void SayKeys(GameSession& session);
+
+// Repeats the last box's text.
+void SayLastBox(GameSession& session) {
+  if (!session.LastBox().empty()) Say(session, session.LastBox());
+}
+
+constexpr size_t kRecentEvents = 8;
+
+void SayRecentEvents(GameSession& session) {
+  const std::vector<std::string> events = RecentEvents(session, kRecentEvents);
+  if (events.empty())
+    return Say(session, session.Game().LogEnabled ? "No events yet." : "The event log is off.");
+  std::string lines = "Recent events, newest last:";
+  for (const std::string& event : events) lines += "\n" + event;
+  Say(session, lines);
+}
+
+// Help, repeat and history: keys the map leaves free. Their letters are free only while the cheat
+// prompt is not taking letters.
+constexpr KeyRow kComfortRows[] = {
+    {kVkF1, kAnyShift, Always, SayKeys, "F1 or H: these keys"},
+    {kVkF1 + 1, kAnyShift, Always, SayLastBox, "F2 or R: the last box again"},
+    {kVkF1 + 2, kAnyShift, Always, SayRecentEvents, "F3 or L: the recent events"},
+    {'H', 0, LettersFree, SayKeys, nullptr},
+    {'H', kShift, LettersFree, SayKeys, nullptr},
+    {'R', 0, LettersFree, SayLastBox, nullptr},
+    {'R', kShift, LettersFree, SayLastBox, nullptr},
+    {'L', 0, LettersFree, SayRecentEvents, nullptr},
+    {'L', kShift, LettersFree, SayRecentEvents, nullptr},
+};
+
+template <size_t N>
+void ListRows(GameSession& session, const KeyRow (&rows)[N], std::string& lines) {
+  for (const KeyRow& row : rows) {
+    if (row.help && row.condition(session)) lines += std::string("\n") + row.help + ".";
+  }
+}
+
+// The keys that act now, in the order the map tests them.
+void SayKeys(GameSession& session) {
+  std::string lines = "Keys now:";
+  ListRows(session, kLogRow, lines);
+  if (session.Game().PlayerTurn) {
+    ListRows(session, kPlayerTurnRows, lines);
+  } else {
+    ListRows(session, kOtherTurnRows, lines);
+  }
+  ListRows(session, kChatRow, lines);
+  if (session.Game().CheatPromptActive) {
+    lines += "\nLetters and digits: type into the cheat prompt. Enter: try it. Escape: leave it.";
+  }
+  ListRows(session, kAlwaysRows, lines);
+  ListRows(session, kComfortRows, lines);
+  lines += "\nCtrl+C: leave the game.";
+  Say(session, lines);
+}
 
 template <size_t N>
 void RunRows(GameSession& session, const KeyRow (&rows)[N], int keyCode, int shift) {
@@ -198,15 +304,16 @@ void MainWindow::Form_Load() {
 
 void MainWindow::Form_KeyDown(int keyCode, int shift) {
   GameSession& session = session_;
-  RunRows(session, {{kVkBackspace, kAnyShift, Always, ToggleLog}}, keyCode, shift);
+  RunRows(session, kLogRow, keyCode, shift);
   if (session.Game().PlayerTurn) {
     RunRows(session, kPlayerTurnRows, keyCode, shift);
   } else {
     RunRows(session, kOtherTurnRows, keyCode, shift);
   }
-  RunRows(session, {{'6', kAnyShift, OnlineAndRunning, OpenChat}}, keyCode, shift);
+  RunRows(session, kChatRow, keyCode, shift);
   if (session.Game().CheatPromptActive) CheatPromptKey(session, keyCode, shift);
   RunRows(session, kAlwaysRows, keyCode, shift);
+  RunRows(session, kComfortRows, keyCode, shift);
 }
 
 void MainWindow::Form_Unload() {

@@ -290,6 +290,13 @@ void GameSounds::MusicLouder() {
   MoveMusicVolume(kMusicStep);
 }
 
+int32_t GameSounds::MusicVolumePercent() {
+  const int32_t volume =
+      std::clamp(Audio().SoundGetVolume(SoundHandle(kMusicChangeOrder[0])), kMusicFloor, kMusicCeiling);
+  const int32_t range = kMusicCeiling - kMusicFloor;
+  return ((volume - kMusicFloor) * 100 + range / 2) / range;
+}
+
 void GameSounds::StopMusic() {
   StopEach(kMusicSwitchOffOrder);
 }

@@ -36,6 +36,8 @@ class GameSounds {
   void StopLettersAndNumbers();
   void MusicQuieter();
   void MusicLouder();
+  // Where the music keys have left the music, from 0 (the quietest they reach) to 100.
+  int32_t MusicVolumePercent();
   // The music switch's silencing, in its order.
   void StopMusic();
   void ReleaseAllSounds();

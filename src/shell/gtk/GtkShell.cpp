@@ -143,6 +143,10 @@ void GtkShell::Announce(const std::string& text) {
   presenter_.Announce(text);
 }
 
+void GtkShell::TurnCue(const std::string& cue) {
+  if (const auto line = core_.TurnCue(cue, FormInFront())) presenter_.Announce(*line);
+}
+
 void GtkShell::OnMainKey(int keyCode, int shift) {
   switch (core_.Owner(FormInFront())) {
     case KeyOwner::MainWindow:

@@ -34,6 +34,7 @@ class GtkShell : public Shell, private PresenterListener {
   void SetCloseHandler(std::function<void()> handler) override;
   // Said on the main window's status line.
   void Announce(const std::string& text) override;
+  void TurnCue(const std::string& cue) override;
 
   // SIGTERM, SIGHUP and SIGINT close the main window the orderly way.
   void WatchSignals();

@@ -3,6 +3,7 @@
 // characters and flushed at once, so that a screen reader reads each line as it comes. The one
 // partial line is the line being typed, which echoes as the player types.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -11,9 +12,19 @@
 
 namespace gv {
 
+class Speech;
+
 class TerminalOutput {
  public:
   explicit TerminalOutput(std::ostream& out) : out_(out) {}
+
+  // Where the width of the screen comes from, asked before each line; lines longer than it are
+  // wrapped at spaces. Without one (or at 0) lines are printed whole.
+  void SetColumns(std::function<int()> columns) { columns_ = std::move(columns); }
+  // Lines and typed characters are also spoken, when a voice is given (null: none).
+  void SetSpeech(Speech* speech) { speech_ = speech; }
+  // A box begins: the voice stops saying the last one.
+  void NewBox();
 
   // Prints text as lines: CR LF, a lone CR or a lone LF break it; blank lines are left out.
   void Lines(std::string_view text);
@@ -29,8 +40,11 @@ class TerminalOutput {
 
  private:
   void CloseEdit();
+  int Columns() const;
 
   std::ostream& out_;
+  std::function<int()> columns_;
+  Speech* speech_ = nullptr;
   uint64_t editOwner_ = 0;  // 0: no line is being typed
   std::string lastLine_;
 };

@@ -18,11 +18,22 @@ constexpr int kEscapePauseMs = 50;
 
 constexpr const char* kOkPrompt = "Press Enter.";
 constexpr const char* kYesNoPrompt = "Yes or no? Y or N, Enter for yes.";
-constexpr const char* kAnswerFirst = "Please answer this box first.";
+constexpr const char* kCancelWord = "Cancel.";
+constexpr const char* kOkHelp =
+    "Enter: OK. F2 or R: the box again. Ctrl+C: close the box and leave the game.";
+constexpr const char* kYesNoHelp =
+    "Y: yes. N: no. Enter: yes. F2 or R: the box again. Ctrl+C: answer no and leave the game.";
+constexpr const char* kInputHelp =
+    "Type the answer, then Enter. Escape: cancel. F2: the box again. Ctrl+C: cancel and leave the game.";
+constexpr const char* kFormHelp =
+    "Enter: the next field. Tab: the first field again. A button's letter presses it, with Alt while "
+    "typing. Escape: close. F2: the form again.";
 
 bool IsCtrlC(const KeyPress& key) {
   return key.keyCode == 'C' && key.shift == kCtrl;
 }
+
+constexpr int kVkF2 = kVkF1 + 1;
 
 // The letter or digit a key stands for, in lower case as accelerators name them; 0 for any other
 // key and for Ctrl combinations.
@@ -122,11 +133,12 @@ std::string ControlLine(const Form& form, size_t index) {
 struct TerminalShell::Modal : OpenBox {
   bool input = false;  // an input box; otherwise a message box
   MsgButtons buttons = MsgButtons::Ok;
+  std::string title;
+  std::string text;    // the message, or an input box's lines before the one typed after
   std::string prompt;  // how to answer (a message box), or what the typed text follows (an input box)
   std::string defaultText;
   std::string typed;
   bool answered = false;
-  bool toldToAnswer = false;
   MsgAnswer answer = MsgAnswer::Ok;
   std::optional<std::string> result;
 };
@@ -305,9 +317,9 @@ MsgAnswer TerminalShell::MessageBox(const std::string& text, const std::string& 
   modal.buttons = buttons;
   modal.label = BoxLabel(title, text);
   modal.prompt = buttons == MsgButtons::Ok ? kOkPrompt : kYesNoPrompt;
-  if (!title.empty()) output_.Lines(title);
-  output_.Lines(text);
-  output_.Lines(modal.prompt);
+  modal.title = title;
+  modal.text = text;
+  ShowBox(modal);
   WaitFor(modal);
   return modal.answer;
 }
@@ -325,11 +337,19 @@ std::optional<std::string> TerminalShell::InputBox(const std::string& prompt, co
   const size_t lastBreak = trimmed.find_last_of("\r\n");
   const std::string lastLine = lastBreak == std::string::npos ? trimmed : trimmed.substr(lastBreak + 1);
   modal.prompt = lastLine + (defaultText.empty() ? "" : " [" + defaultText + "]") + " ";
-  if (!title.empty()) output_.Lines(title);
-  if (lastBreak != std::string::npos) output_.Lines(trimmed.substr(0, lastBreak));
-  output_.BeginEdit(modal.prompt, modal.id);
+  modal.title = title;
+  if (lastBreak != std::string::npos) modal.text = trimmed.substr(0, lastBreak);
+  ShowBox(modal);
   WaitFor(modal);
   return modal.result;
+}
+
+void TerminalShell::ShowBox(Modal& modal) {
+  output_.NewBox();
+  if (!modal.title.empty()) output_.Lines(modal.title);
+  output_.Lines(modal.text);
+  if (modal.input) return output_.BeginEdit(modal.prompt + modal.typed, modal.id);
+  output_.Lines(modal.prompt);
 }
 
 void TerminalShell::WaitFor(Modal& modal) {
@@ -370,13 +390,30 @@ void TerminalShell::AnswerByDefault(Modal& modal) {
 }
 
 void TerminalShell::ModalKey(Modal& modal, const KeyPress& key) {
-  if (IsCtrlC(key) && !modal.toldToAnswer) {
-    modal.toldToAnswer = true;
-    output_.Lines(kAnswerFirst);
-    return;
+  if (IsCtrlC(key)) return LeaveFromBox(modal);
+  // Letters are typed into an input box; only a message box leaves them free for help and repeat.
+  const char letter = modal.input ? 0 : KeyLetter(key);
+  if (key.keyCode == kVkF1 || letter == 'h') {
+    return output_.Lines(modal.input ? kInputHelp : modal.buttons == MsgButtons::Ok ? kOkHelp : kYesNoHelp);
   }
+  if (key.keyCode == kVkF2 || letter == 'r') return ShowBox(modal);
   if (modal.input) return InputKey(modal, key);
   MessageKey(modal, key);
+}
+
+// Ctrl+C answers the box as closing it would, then asks the main window to close once the box
+// has returned.
+void TerminalShell::LeaveFromBox(Modal& modal) {
+  modal.answered = true;
+  if (modal.input) {
+    output_.EndEdit();
+    modal.result.reset();
+    output_.Lines(kCancelWord);
+  } else {
+    modal.answer = ClosingAnswer(modal.buttons);
+    output_.Lines(AnswerWord(modal.answer));
+  }
+  loop_.Post([this] { RequestClose(); });
 }
 
 void TerminalShell::MessageKey(Modal& modal, const KeyPress& key) {
@@ -389,12 +426,13 @@ void TerminalShell::MessageKey(Modal& modal, const KeyPress& key) {
     return RepeatUnlessLast(modal.prompt);
   }
   modal.answered = true;
+  output_.Lines(AnswerWord(modal.answer));
 }
 
 void TerminalShell::InputKey(Modal& modal, const KeyPress& key) {
-  if (IsCtrlC(key)) return;
   if (key.keyCode == kVkEscape) {
     output_.EndEdit();
+    output_.Lines(kCancelWord);
     modal.answered = true;
     return;
   }
@@ -433,6 +471,7 @@ void TerminalShell::HideForm(Form& form) {
 void TerminalShell::PrintForm(const Form& form) {
   std::string lines = form.caption;
   for (size_t i = 0; i < form.controls.size(); ++i) lines += "\n" + ControlLine(form, i);
+  output_.NewBox();
   output_.Lines(lines);
 }
 
@@ -473,6 +512,11 @@ void TerminalShell::ButtonHint(const Form& form) {
 
 void TerminalShell::FormKey(FormSession& session, const KeyPress& key) {
   if (IsCtrlC(key) || key.keyCode == kVkEscape) return CloseForm(session);
+  if (key.keyCode == kVkF1) {
+    output_.Lines(kFormHelp);
+    return ButtonHint(*session.form);
+  }
+  if (key.keyCode == kVkF2) return ShowFormAgain(session);
   if (key.keyCode == kVkTab) {
     if (!HasFields(*session.form)) return ButtonHint(*session.form);
     return StartWalk(session, 0);
@@ -614,11 +658,18 @@ void TerminalShell::SetMainWindowCaption(const std::string& caption) {
 
 // A shown form the game changed is shown again as it now is, walked from the top.
 void TerminalShell::FormChanged(Form& form) {
-  const FormSession* active = ActiveForm();
-  if (!active || active->form != &form) return;
-  if (output_.Editing(active->id)) output_.EndEdit();
-  PrintForm(form);
-  StartWalk(forms_.back(), 0);
+  FormSession* active = ActiveForm();
+  if (active && active->form == &form) ShowFormAgain(*active);
+}
+
+void TerminalShell::ShowFormAgain(FormSession& session) {
+  if (output_.Editing(session.id)) output_.EndEdit();
+  PrintForm(*session.form);
+  StartWalk(session, 0);
+}
+
+void TerminalShell::TurnCue(const std::string& cue) {
+  if (const auto line = core_.TurnCue(cue, ActiveForm() != nullptr)) output_.Lines(*line);
 }
 
 }  // namespace gv

@@ -40,6 +40,10 @@ class TerminalShell : public Shell {
   void SetCloseHandler(std::function<void()> handler) override;
   void Announce(const std::string& text) override;
   void FormChanged(Form& form) override;
+  void TurnCue(const std::string& cue) override;
+
+  // The line printer, for the screen width and the voice to be set on it.
+  TerminalOutput& Output() { return output_; }
 
   // Each byte on signalFd (the termination-signal pipe) is a termination signal: see
   // OnTerminationSignal.
@@ -74,7 +78,9 @@ class TerminalShell : public Shell {
   // False when a close is already running (or there is no handler) and nothing was done.
   bool RequestClose();
 
+  void ShowBox(Modal& modal);
   void WaitFor(Modal& modal);
+  void LeaveFromBox(Modal& modal);
   void ModalKey(Modal& modal, const KeyPress& key);
   void MessageKey(Modal& modal, const KeyPress& key);
   void InputKey(Modal& modal, const KeyPress& key);
@@ -83,6 +89,7 @@ class TerminalShell : public Shell {
   FormSession* ActiveForm();
   FormSession* FindSession(uint64_t id);
   void PrintForm(const Form& form);
+  void ShowFormAgain(FormSession& session);
   void StartWalk(FormSession& session, size_t from);
   void PromptField(FormSession& session);
   void FormKey(FormSession& session, const KeyPress& key);
