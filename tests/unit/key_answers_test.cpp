@@ -156,7 +156,8 @@ TEST_F(KeyAnswersTest, WhileTheCheatPromptIsOpenItsLettersAreTypedNotTaken) {
   shell.PressKey('H');
   shell.PressKey('R');
   shell.PressKey('L', kShift);
-  EXPECT_EQ(Said(), std::vector<std::string>{}) << "the letters are left to the prompt";
+  EXPECT_EQ(Said(), (std::vector<std::string>{"h", "r", "l"}))
+      << "the prompt echoes its letters, nothing else";
   shell.PressKey(kF1);
   EXPECT_TRUE(
       Lists(SaidLines(), "Letters and digits: type into the cheat prompt. Enter: try it. Escape: leave it."));

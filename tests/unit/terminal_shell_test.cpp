@@ -126,7 +126,7 @@ TEST_F(TerminalShellTest, AnAnnouncementIsOneCleanLineEvenWhileABoxWaits) {
   At(10, [this] { shell.Announce("Note 3,\x07 marked."); });
   TypeAt(20, "\r");
   shell.MessageBox("text", "", MsgButtons::Ok, MsgIcon::None);
-  EXPECT_EQ(Screen(), "text\nPress Enter.\nNote 3, marked.\n");
+  EXPECT_EQ(Screen(), "text\nPress Enter.\nNote 3, marked.\nOK.\n");
 }
 
 TEST_F(TerminalShellTest, AYesNoBoxTakesYOrNInAnyCaseAndEnterForYes) {

@@ -8,6 +8,18 @@
 #include <ctime>
 #include <string_view>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GORVANE_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GORVANE_LEAK_CHECK 1
+#endif
+#ifdef GORVANE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace gv {
 
 namespace {
@@ -87,7 +99,14 @@ std::unique_ptr<Speech> ConnectSpeechDispatcher(std::function<void(const std::st
   char* error = nullptr;
   // Single mode: no thread of libspeechd's own, every call answered before it returns. Autospawn
   // starts an installed speech-dispatcher that is not yet running, as screen readers do.
-  SPDConnection* connection = spd_open2("gorvane", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+  SPDConnection* connection = nullptr;
+  {
+#ifdef GORVANE_LEAK_CHECK
+    // libspeechd keeps a message of its own when it finds no server; that is its leak, not ours.
+    const __lsan::ScopedDisabler libraryAllocations;
+#endif
+    connection = spd_open2("gorvane", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+  }
   std::free(error);  // the library's reason is for developers; the player gets one plain line
   if (!connection) {
     report("gorvane: cannot reach speech-dispatcher; not speaking");
