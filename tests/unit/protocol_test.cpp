@@ -133,7 +133,6 @@ TEST(ProtocolReceiving, EachMessageAloneIsReadAsTheOtherCopiesReadIt) {
   std::vector<Sent> cases = PlayingMessages();
   cases.push_back({"whip", "Whip"});
   cases.push_back({"startgame", "StartGame"});
-  cases.push_back({"message:", "Chat()"});
   cases.push_back({"message:a:b:c", "Chat(a)"});
   cases.push_back({"health:007", "Health(7)"});
   cases.push_back({"health:+5", "Health(5)"});
@@ -163,24 +162,18 @@ TEST(ProtocolReceiving, HandshakeTakesStartGameOrAName) {
   }
 }
 
-TEST(ProtocolReceiving, MessagesThatRunToTheEndWaitToSettleAndTheOthersAreTakenAtOnce) {
+TEST(ProtocolReceiving, NumbersThatRunToTheEndWaitToSettleAndTheOthersAreTakenAtOnce) {
   const struct {
     const char* wire;
     FrontStatus status;
   } cases[] = {
-      {"hit", FrontStatus::Complete},
-      {"laugh:1:5", FrontStatus::Complete},
-      {"comment:arse", FrontStatus::Complete},
-      {"health:50", FrontStatus::MayGoOn},
-      {"restore#1#2", FrontStatus::MayGoOn},
-      {"message:hi", FrontStatus::MayGoOn},
-      {"whip", FrontStatus::MayGoOn},
-      {"whipm", FrontStatus::Partial},
-      {"health:", FrontStatus::Partial},
-      {"restore#12", FrontStatus::Partial},
-      {"laugh:1:", FrontStatus::Partial},
-      {"UserTy", FrontStatus::Partial},
-      {"", FrontStatus::Partial},
+      {"hit", FrontStatus::Complete},          {"laugh:1:5", FrontStatus::Complete},
+      {"comment:arse", FrontStatus::Complete}, {"health:50", FrontStatus::MayGoOn},
+      {"restore#1#2", FrontStatus::MayGoOn},   {"message:hi", FrontStatus::Complete},
+      {"message:", FrontStatus::Partial},      {"whip", FrontStatus::MayGoOn},
+      {"whipm", FrontStatus::Partial},         {"health:", FrontStatus::Partial},
+      {"restore#12", FrontStatus::Partial},    {"laugh:1:", FrontStatus::Partial},
+      {"UserTy", FrontStatus::Partial},        {"", FrontStatus::Partial},
       {"xyz", FrontStatus::Garbage},
   };
   for (const auto& c : cases) {
@@ -189,7 +182,7 @@ TEST(ProtocolReceiving, MessagesThatRunToTheEndWaitToSettleAndTheOthersAreTakenA
   EXPECT_EQ(ParseFront("health:50", ProtocolPhase::Playing, Arrival::Settled).status, FrontStatus::Complete);
   EXPECT_EQ(ParseFront("health:", ProtocolPhase::Playing, Arrival::Settled).status, FrontStatus::Garbage);
   EXPECT_EQ(ParseFront("Bob:tr", ProtocolPhase::Handshake, Arrival::Open).status, FrontStatus::Partial);
-  EXPECT_EQ(ParseFront("Bob:true", ProtocolPhase::Handshake, Arrival::Open).status, FrontStatus::MayGoOn);
+  EXPECT_EQ(ParseFront("Bob:true", ProtocolPhase::Handshake, Arrival::Open).status, FrontStatus::Complete);
   EXPECT_EQ(ParseFront("startgameUser", ProtocolPhase::Handshake, Arrival::Open).length, 9u);
 }
 
@@ -208,7 +201,9 @@ TEST(ProtocolReceiving, TwoMessagesInOneArrivalAreBothTaken) {
 
 TEST(ProtocolReceiving, AMessageSplitAtAnyByteWaitsForItsRest) {
   std::vector<std::string> wires;
-  for (const Sent& sent : PlayingMessages()) wires.push_back(sent.wire);
+  for (const Sent& sent : PlayingMessages()) {
+    if (!sent.wire.starts_with("message:")) wires.push_back(sent.wire);
+  }
   wires.push_back("UserTypinghit");
   wires.push_back("health:-35restore#10#4");
   for (const std::string& wire : wires) {
@@ -223,6 +218,15 @@ TEST(ProtocolReceiving, AMessageSplitAtAnyByteWaitsForItsRest) {
               Messages{"Name(Ann Lee Marsh,female)"})
         << cut;
   }
+}
+
+TEST(ProtocolReceiving, AChatTextTakesWhatHasArrivedSoACutTextIsShownCut) {
+  const std::pair<std::vector<std::string>, Messages> cases[] = {
+      {{"message:see you"}, {"Chat(see you)"}},       {{"message:see", " you"}, {"Chat(see)"}},
+      {{"message:see", "hit"}, {"Chat(see)", "Hit"}}, {{"message:", "see you"}, {"Chat(see you)"}},
+      {{"mess", "age:see you"}, {"Chat(see you)"}},   {{"message:see youhit"}, {"Chat(see youhit)"}},
+  };
+  for (const auto& [arrivals, expected] : cases) EXPECT_EQ(Receive(arrivals), expected) << arrivals[0];
 }
 
 TEST(ProtocolReceiving, WhatTheGameCannotReadIsDroppedWithEverythingThatCameWithIt) {
@@ -256,6 +260,7 @@ TEST(ProtocolReceiving, WhatTheGameCannotReadIsDroppedWithEverythingThatCameWith
       {"loadhealth:x", {"Load"}},
       {"whipmx", {"Whip"}},
       {std::string("hit\0load", 8), {"Hit"}},
+      {"message:", {}},
       {"", {}},
   };
   for (const auto& [wire, expected] : cases) EXPECT_EQ(Receive({wire}), expected) << wire;
@@ -338,16 +343,16 @@ TEST(MessageReceiverTest, AHandlerThatReceivesWhileItWaitsKeepsTheOrder) {
 }
 
 TEST(MessageReceiverTest, APeerThatSendsTooMuchWithoutAMessageIsCutOff) {
-  const std::string floods[] = {
-      "message:" + std::string(kMaxBufferedBytes, 'a'),
-      "health:" + std::string(kMaxBufferedBytes, '0'),
+  const std::pair<std::string, ProtocolPhase> floods[] = {
+      {"health:" + std::string(kMaxBufferedBytes, '0'), ProtocolPhase::Playing},
+      {std::string(kMaxBufferedBytes + 1, 'n'), ProtocolPhase::Handshake},  // a name that never ends
   };
-  for (const std::string& flood : floods) {
+  for (const auto& [flood, phase] : floods) {
     MessageReceiver receiver;
     TakeResult result;
     for (size_t at = 0; at < flood.size(); at += 1000) {
       receiver.Append(flood.substr(at, 1000));
-      result = receiver.Take(ProtocolPhase::Playing, Arrival::Open);
+      result = receiver.Take(phase, Arrival::Open);
       if (result.status != TakeStatus::Waiting) break;
     }
     EXPECT_EQ(result.status, TakeStatus::TooLarge) << flood.substr(0, 10);

@@ -144,12 +144,14 @@ Reading ReadRestore(std::string_view buffer) {
   return Whole(pos, message, pos == buffer.size());
 }
 
-// The chat text takes everything that has arrived; what is shown ends at its first ":".
+// The chat text takes everything that has arrived; what is shown ends at its first ":". The sender
+// never sends an empty text, so "message:" alone waits for one, and is dropped when none comes.
 Reading ReadChat(std::string_view buffer) {
   const std::string_view rest = buffer.substr(kChatPrefix.size());
+  if (rest.empty()) return PartialReading();
   Message message = Of(MessageKind::Chat);
   message.text = WithoutControlCharacters(rest.substr(0, rest.find(':')));
-  return Whole(buffer.size(), message, true);
+  return Whole(buffer.size(), message);
 }
 
 // ---- The running game's grammar --------------------------------------------------------------
@@ -234,7 +236,7 @@ Reading ReadName(std::string_view buffer, bool settled) {
   if (IsBlankName(message.text)) return Malformed();
   if (gender == "true") message.isFemale = true;
   if (gender == "false") message.isFemale = false;
-  return Whole(buffer.size(), message, true);
+  return Whole(buffer.size(), message);
 }
 
 Reading ReadHandshake(std::string_view buffer, bool settled) {

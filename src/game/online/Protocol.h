@@ -11,19 +11,23 @@
 //   that gender's set, "health:" one integer, "restore#" two integers joined by "#" (an integer is an
 //   optional sign and digits, range-checked while it is read);
 // - "message:" and the name message take everything that has arrived, as a peer that reads one
-//   arrival as one message would.
-// A message that runs to the end of the buffer might go on in the next arrival (more digits, more
-// chat text): the receiver holds it for a short settle time before handing it over. A proper prefix
-// of a message waits for its rest, for a longer but bounded time. Anything else at the front is not a
-// message of this game and everything that has arrived is dropped, as the other copies ignore a text
-// they do not know.
+//   arrival as one message would. A chat text cut by the network is therefore shown cut; that is
+//   rare (a short send arrives whole), while waiting for more would glue the sender's next message
+//   onto the chat text. "message:" with no text yet waits for its text.
+// A number that runs to the end of the buffer may go on in the next arrival ("health:5", then "0"):
+// the receiver holds it for a short settle time before handing it over; nothing can be glued onto a
+// number, since no message starts with a digit. A proper prefix of a message waits for its rest, for
+// a longer but bounded time. Anything else at the front is not a message of this game, and
+// everything that has arrived is dropped, as the other copies ignore a text they do not know.
 //
 // The name message. During the handshake the only keyword is "startgame"; any other text is a name
 // message, "<full name>:true" or "<full name>:false", read as the other copies read it: split on ":",
 // the name is the first field and the gender the second. A name may hold anything, even text that
 // looks like another message, so the name message never ends early: it takes the rest of what has
-// arrived. It is held while it has no ":" yet, or while its gender field is still a proper prefix of
-// "true" or "false". A name that starts with "startgame" is read as "startgame".
+// arrived. It waits while it has no ":" yet, or while its gender field is still a proper prefix of
+// "true" or "false", so a name cut anywhere by the network is read whole. A name that starts with
+// "startgame" is read as "startgame". The handshake has one message in flight at a time, so nothing
+// else arrives with a name.
 //
 // Text that will be shown or logged (a name, a chat text) is stripped of control characters.
 #include <cstddef>
