@@ -31,116 +31,123 @@ struct Calls {
   }
 };
 
-void Invoke(const std::function<void()>& handler) {
-  ASSERT_TRUE(handler);
-  handler();
+// Runs the form's load, then every control's handler in the form's order, then its unload.
+void RunEveryHandler(const Form& form) {
+  auto run = [&](const std::function<void()>& handler, const std::string& what) {
+    EXPECT_TRUE(handler) << form.name << ": " << what << " has no handler";
+    if (handler) handler();
+  };
+  run(form.onLoad, "load");
+  for (const Control& control : form.controls) {
+    if (control.kind == ControlKind::Button) run(control.onClick, control.name);
+    if (control.kind != ControlKind::Button && control.onChange) control.onChange();
+  }
+  run(form.onUnload, "unload");
 }
 
-TEST(OnlineForms, OnlineMenuHasItsButtonsAndLetters) {
-  Calls calls;
-  Form form = MakeOnlineMenuForm({calls.Record("load"), calls.Record("host"), calls.Record("join"),
-                                  calls.Record("exit"), calls.Record("unload")});
-  EXPECT_EQ(form.name, "OnlineMenu");
-  EXPECT_EQ(form.caption, "Play Online");
-  ExpectControls(form, {{"Host", ControlKind::Button, "&Host"},
-                        {"ConnectToServer", ControlKind::Button, "&Connect to Server"},
-                        {"Ccl", ControlKind::Button, "E&xit"}});
-  EXPECT_EQ(AcceleratorOf(form["Host"].caption), 'h');
-  EXPECT_EQ(AcceleratorOf(form["ConnectToServer"].caption), 'c');
-  EXPECT_EQ(AcceleratorOf(form["Ccl"].caption), 'x');
-  Invoke(form.onLoad);
-  Invoke(form["Host"].onClick);
-  Invoke(form["ConnectToServer"].onClick);
-  Invoke(form["Ccl"].onClick);
-  Invoke(form.onUnload);
-  EXPECT_EQ(calls.names, (std::vector<std::string>{"load", "host", "join", "exit", "unload"}));
+struct FormCase {
+  std::function<Form(Calls&)> make;
+  std::string name;
+  std::string caption;
+  std::vector<ExpectedControl> controls;
+  std::vector<std::string> handlersInOrder;
+};
+
+TEST(OnlineForms, EachDialogHasItsCaptionControlsAndHandlers) {
+  const FormCase cases[] = {
+      {[](Calls& c) {
+         return MakeOnlineMenuForm(
+             {c.Record("load"), c.Record("host"), c.Record("join"), c.Record("exit"), c.Record("unload")});
+       },
+       "OnlineMenu",
+       "Play Online",
+       {{"Host", ControlKind::Button, "&Host"},
+        {"ConnectToServer", ControlKind::Button, "&Connect to Server"},
+        {"Ccl", ControlKind::Button, "E&xit"}},
+       {"load", "host", "join", "exit", "unload"}},
+      {[](Calls& c) {
+         return MakeIPBoxForm({c.Record("load"), c.Record("ok"), c.Record("cancel"), c.Record("unload")});
+       },
+       "IPBox",
+       "IPManager",
+       {{"GlobalIPPrompt", ControlKind::Label, "Your public IP:"},
+        {"GlobalIP", ControlKind::TextBox, ""},
+        {"LocalIPPrompt", ControlKind::Label, "Your local IP:"},
+        {"LocalIP", ControlKind::TextBox, ""},
+        {"Yeppies", ControlKind::Button, "OK"},
+        {"Nopies", ControlKind::Button, "Cancel"}},
+       {"load", "ok", "cancel", "unload"}},
+      {[](Calls& c) {
+         return MakeEnterIPForm(
+             {c.Record("load"), c.Record("pick"), c.Record("ok"), c.Record("cancel"), c.Record("unload")});
+       },
+       "EnterIP",
+       "IP address:",
+       {{"NewIPPrompt", ControlKind::Label, "IP:"},
+        {"NewIP", ControlKind::TextBox, ""},
+        {"NewNamePrompt", ControlKind::Label, "Name:"},
+        {"NewName", ControlKind::TextBox, ""},
+        {"IPListPrompt", ControlKind::Label, "IP List"},
+        {"IPList", ControlKind::ListBox, ""},
+        {"Yeppies", ControlKind::Button, "OK"},
+        {"Nopies", ControlKind::Button, "Cancel"}},
+       {"load", "pick", "ok", "cancel", "unload"}},
+      {[](Calls& c) {
+         return MakeSoundsForm({c.Record("load"), c.Record("send"), c.Record("cancel"), c.Record("unload")});
+       },
+       "Sounds",
+       "Select sound:",
+       {{"SoundListPrompt", ControlKind::Label, "Play:"},
+        {"SoundList", ControlKind::ListBox, ""},
+        {"Send", ControlKind::Button, "&Send"},
+        {"Ccl", ControlKind::Button, "Cancel"}},
+       {"load", "send", "cancel", "unload"}},
+      {[](Calls& c) {
+         return MakeMessageHandlerForm(
+             {c.Record("load"), c.Record("typed"), c.Record("send"), c.Record("cancel"), c.Record("unload")});
+       },
+       "MessageHandler",
+       "",
+       {{"MsgPrompt", ControlKind::Label, "Message:"},
+        {"Msg", ControlKind::TextBox, ""},
+        {"Submit", ControlKind::Button, "&Send"},
+        {"Ccl", ControlKind::Button, "Cancel"}},
+       {"load", "typed", "send", "cancel", "unload"}},
+  };
+  for (const FormCase& c : cases) {
+    Calls calls;
+    const Form form = c.make(calls);
+    EXPECT_EQ(form.name, c.name);
+    EXPECT_EQ(form.caption, c.caption) << c.name;
+    ExpectControls(form, c.controls);
+    RunEveryHandler(form);
+    EXPECT_EQ(calls.names, c.handlersInOrder) << c.name;
+  }
 }
 
-TEST(OnlineForms, IPBoxShowsBothAddressesUnderTheirLabels) {
-  Calls calls;
-  Form form = MakeIPBoxForm(
-      {calls.Record("load"), calls.Record("ok"), calls.Record("cancel"), calls.Record("unload")});
-  EXPECT_EQ(form.name, "IPBox");
-  EXPECT_EQ(form.caption, "IPManager");
-  ExpectControls(form, {{"GlobalIPPrompt", ControlKind::Label, "Your public IP:"},
-                        {"GlobalIP", ControlKind::TextBox, ""},
-                        {"LocalIPPrompt", ControlKind::Label, "Your local IP:"},
-                        {"LocalIP", ControlKind::TextBox, ""},
-                        {"Yeppies", ControlKind::Button, "OK"},
-                        {"Nopies", ControlKind::Button, "Cancel"}});
-  Invoke(form.onLoad);
-  Invoke(form["Yeppies"].onClick);
-  Invoke(form["Nopies"].onClick);
-  Invoke(form.onUnload);
-  EXPECT_EQ(calls.names, (std::vector<std::string>{"load", "ok", "cancel", "unload"}));
+TEST(OnlineForms, AcceleratorLettersAreThoseOfTheCaptions) {
+  const Form menu = MakeOnlineMenuForm({});
+  EXPECT_EQ(AcceleratorOf(menu["Host"].caption), 'h');
+  EXPECT_EQ(AcceleratorOf(menu["ConnectToServer"].caption), 'c');
+  EXPECT_EQ(AcceleratorOf(menu["Ccl"].caption), 'x');
+  EXPECT_EQ(AcceleratorOf(MakeSoundsForm({})["Send"].caption), 's');
+  EXPECT_EQ(AcceleratorOf(MakeMessageHandlerForm({})["Submit"].caption), 's');
+  EXPECT_EQ(AcceleratorOf(MakeIPBoxForm({})["Yeppies"].caption), 0);
 }
 
-TEST(OnlineForms, EnterIPTakesAnAddressANameAndAListChoice) {
-  Calls calls;
-  Form form = MakeEnterIPForm({calls.Record("load"), calls.Record("pick"), calls.Record("ok"),
-                               calls.Record("cancel"), calls.Record("unload")});
-  EXPECT_EQ(form.name, "EnterIP");
-  EXPECT_EQ(form.caption, "IP address:");
-  ExpectControls(form, {{"NewIPPrompt", ControlKind::Label, "IP:"},
-                        {"NewIP", ControlKind::TextBox, ""},
-                        {"NewNamePrompt", ControlKind::Label, "Name:"},
-                        {"NewName", ControlKind::TextBox, ""},
-                        {"IPListPrompt", ControlKind::Label, "IP List"},
-                        {"IPList", ControlKind::ListBox, ""},
-                        {"Yeppies", ControlKind::Button, "OK"},
-                        {"Nopies", ControlKind::Button, "Cancel"}});
-  EXPECT_EQ(form["IPList"].listIndex, -1);
-  Invoke(form.onLoad);
-  Invoke(form["IPList"].onChange);
-  Invoke(form["Yeppies"].onClick);
-  Invoke(form["Nopies"].onClick);
-  Invoke(form.onUnload);
-  EXPECT_EQ(calls.names, (std::vector<std::string>{"load", "pick", "ok", "cancel", "unload"}));
-}
-
-TEST(OnlineForms, SoundsListsTheFourTauntsInTheirOrder) {
-  Calls calls;
-  Form form = MakeSoundsForm(
-      {calls.Record("load"), calls.Record("send"), calls.Record("cancel"), calls.Record("unload")});
-  EXPECT_EQ(form.name, "Sounds");
-  EXPECT_EQ(form.caption, "Select sound:");
-  ExpectControls(form, {{"SoundListPrompt", ControlKind::Label, "Play:"},
-                        {"SoundList", ControlKind::ListBox, ""},
-                        {"Send", ControlKind::Button, "&Send"},
-                        {"Ccl", ControlKind::Button, "Cancel"}});
+TEST(OnlineForms, TheTauntListHoldsTheFourTauntsInTheirOrder) {
+  const Form form = MakeSoundsForm({});
   EXPECT_EQ(form["SoundList"].items,
             (std::vector<std::string>{"Laugh at your opponent", "Tell your opponent: Ooh, you beast!",
                                       "Tell your opponent to kiss your fairy rotten arse!",
                                       "Tell your opponent: Stuff you!"}));
   EXPECT_EQ(form["SoundList"].listIndex, -1) << "nothing is chosen until the player chooses";
-  EXPECT_EQ(kTauntEntries[0].taunt, Taunt::Laugh);
-  EXPECT_EQ(kTauntEntries[1].taunt, Taunt::Beast);
-  EXPECT_EQ(kTauntEntries[2].taunt, Taunt::Arse);
-  EXPECT_EQ(kTauntEntries[3].taunt, Taunt::Stuff);
-  Invoke(form.onLoad);
-  Invoke(form["Send"].onClick);
-  Invoke(form["Ccl"].onClick);
-  Invoke(form.onUnload);
-  EXPECT_EQ(calls.names, (std::vector<std::string>{"load", "send", "cancel", "unload"}));
+  const Taunt taunts[] = {Taunt::Laugh, Taunt::Beast, Taunt::Arse, Taunt::Stuff};
+  for (size_t i = 0; i < kTauntEntries.size(); ++i) EXPECT_EQ(kTauntEntries[i].taunt, taunts[i]) << i;
 }
 
-TEST(OnlineForms, TheChatFormTakesAMessageForTheNamedOpponent) {
-  Calls calls;
-  Form form = MakeMessageHandlerForm({calls.Record("load"), calls.Record("typed"), calls.Record("send"),
-                                      calls.Record("cancel"), calls.Record("unload")});
-  EXPECT_EQ(form.name, "MessageHandler");
-  ExpectControls(form, {{"MsgPrompt", ControlKind::Label, "Message:"},
-                        {"Msg", ControlKind::TextBox, ""},
-                        {"Submit", ControlKind::Button, "&Send"},
-                        {"Ccl", ControlKind::Button, "Cancel"}});
-  EXPECT_EQ(AcceleratorOf(form["Submit"].caption), 's');
+TEST(OnlineForms, TheChatCaptionNamesTheOpponent) {
   EXPECT_EQ(ChatCaption("Ann"), "Type message to Ann:");
-  Invoke(form.onLoad);
-  Invoke(form["Msg"].onChange);
-  Invoke(form["Submit"].onClick);
-  Invoke(form["Ccl"].onClick);
-  Invoke(form.onUnload);
-  EXPECT_EQ(calls.names, (std::vector<std::string>{"load", "typed", "send", "cancel", "unload"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "game/online/OnlineForms.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace gv {
 
@@ -10,72 +10,64 @@ struct ControlRow {
   const char* name;
   ControlKind kind;
   const char* caption;
+  std::function<void()> handler = {};  // a button's click; a text or list box's change
 };
 
-Form BuildForm(const char* name, const char* caption, std::initializer_list<ControlRow> rows) {
+Form BuildForm(const char* name, const char* caption, std::vector<ControlRow> rows,
+               std::function<void()> onLoad, std::function<void()> onUnload) {
   Form form{name, caption};
-  for (const ControlRow& row : rows) {
+  for (ControlRow& row : rows) {
     Control control;
     control.name = row.name;
     control.kind = row.kind;
     control.caption = row.caption;
+    (row.kind == ControlKind::Button ? control.onClick : control.onChange) = std::move(row.handler);
     form.controls.push_back(std::move(control));
   }
+  form.onLoad = std::move(onLoad);
+  form.onUnload = std::move(onUnload);
   return form;
 }
 
 }  // namespace
 
 Form MakeOnlineMenuForm(OnlineMenuHandlers handlers) {
-  Form form = BuildForm("OnlineMenu", "Play Online",
-                        {
-                            {"Host", ControlKind::Button, "&Host"},
-                            {"ConnectToServer", ControlKind::Button, "&Connect to Server"},
-                            {"Ccl", ControlKind::Button, "E&xit"},
-                        });
-  form["Host"].onClick = std::move(handlers.Host_Click);
-  form["ConnectToServer"].onClick = std::move(handlers.ConnectToServer_Click);
-  form["Ccl"].onClick = std::move(handlers.Ccl_Click);
-  form.onLoad = std::move(handlers.Form_Load);
-  form.onUnload = std::move(handlers.Form_Unload);
-  return form;
+  return BuildForm("OnlineMenu", "Play Online",
+                   {
+                       {"Host", ControlKind::Button, "&Host", std::move(handlers.Host_Click)},
+                       {"ConnectToServer", ControlKind::Button, "&Connect to Server",
+                        std::move(handlers.ConnectToServer_Click)},
+                       {"Ccl", ControlKind::Button, "E&xit", std::move(handlers.Ccl_Click)},
+                   },
+                   std::move(handlers.Form_Load), std::move(handlers.Form_Unload));
 }
 
 Form MakeIPBoxForm(IPBoxHandlers handlers) {
-  Form form = BuildForm("IPBox", "IPManager",
-                        {
-                            {"GlobalIPPrompt", ControlKind::Label, "Your public IP:"},
-                            {"GlobalIP", ControlKind::TextBox, ""},
-                            {"LocalIPPrompt", ControlKind::Label, "Your local IP:"},
-                            {"LocalIP", ControlKind::TextBox, ""},
-                            {"Yeppies", ControlKind::Button, "OK"},
-                            {"Nopies", ControlKind::Button, "Cancel"},
-                        });
-  form["Yeppies"].onClick = std::move(handlers.Yeppies_Click);
-  form["Nopies"].onClick = std::move(handlers.Nopies_Click);
-  form.onLoad = std::move(handlers.Form_Load);
-  form.onUnload = std::move(handlers.Form_Unload);
-  return form;
+  return BuildForm("IPBox", "IPManager",
+                   {
+                       {"GlobalIPPrompt", ControlKind::Label, "Your public IP:"},
+                       {"GlobalIP", ControlKind::TextBox, ""},
+                       {"LocalIPPrompt", ControlKind::Label, "Your local IP:"},
+                       {"LocalIP", ControlKind::TextBox, ""},
+                       {"Yeppies", ControlKind::Button, "OK", std::move(handlers.Yeppies_Click)},
+                       {"Nopies", ControlKind::Button, "Cancel", std::move(handlers.Nopies_Click)},
+                   },
+                   std::move(handlers.Form_Load), std::move(handlers.Form_Unload));
 }
 
 Form MakeEnterIPForm(EnterIPHandlers handlers) {
-  Form form = BuildForm("EnterIP", "IP address:",
-                        {
-                            {"NewIPPrompt", ControlKind::Label, "IP:"},
-                            {"NewIP", ControlKind::TextBox, ""},
-                            {"NewNamePrompt", ControlKind::Label, "Name:"},
-                            {"NewName", ControlKind::TextBox, ""},
-                            {"IPListPrompt", ControlKind::Label, "IP List"},
-                            {"IPList", ControlKind::ListBox, ""},
-                            {"Yeppies", ControlKind::Button, "OK"},
-                            {"Nopies", ControlKind::Button, "Cancel"},
-                        });
-  form["IPList"].onChange = std::move(handlers.IPList_Click);
-  form["Yeppies"].onClick = std::move(handlers.Yeppies_Click);
-  form["Nopies"].onClick = std::move(handlers.Nopies_Click);
-  form.onLoad = std::move(handlers.Form_Load);
-  form.onUnload = std::move(handlers.Form_Unload);
-  return form;
+  return BuildForm("EnterIP", "IP address:",
+                   {
+                       {"NewIPPrompt", ControlKind::Label, "IP:"},
+                       {"NewIP", ControlKind::TextBox, ""},
+                       {"NewNamePrompt", ControlKind::Label, "Name:"},
+                       {"NewName", ControlKind::TextBox, ""},
+                       {"IPListPrompt", ControlKind::Label, "IP List"},
+                       {"IPList", ControlKind::ListBox, "", std::move(handlers.IPList_Click)},
+                       {"Yeppies", ControlKind::Button, "OK", std::move(handlers.Yeppies_Click)},
+                       {"Nopies", ControlKind::Button, "Cancel", std::move(handlers.Nopies_Click)},
+                   },
+                   std::move(handlers.Form_Load), std::move(handlers.Form_Unload));
 }
 
 Form MakeSoundsForm(SoundsHandlers handlers) {
@@ -83,31 +75,23 @@ Form MakeSoundsForm(SoundsHandlers handlers) {
                         {
                             {"SoundListPrompt", ControlKind::Label, "Play:"},
                             {"SoundList", ControlKind::ListBox, ""},
-                            {"Send", ControlKind::Button, "&Send"},
-                            {"Ccl", ControlKind::Button, "Cancel"},
-                        });
+                            {"Send", ControlKind::Button, "&Send", std::move(handlers.Send_Click)},
+                            {"Ccl", ControlKind::Button, "Cancel", std::move(handlers.Ccl_Click)},
+                        },
+                        std::move(handlers.Form_Load), std::move(handlers.Form_Unload));
   for (const TauntEntry& entry : kTauntEntries) form["SoundList"].items.emplace_back(entry.text);
-  form["Send"].onClick = std::move(handlers.Send_Click);
-  form["Ccl"].onClick = std::move(handlers.Ccl_Click);
-  form.onLoad = std::move(handlers.Form_Load);
-  form.onUnload = std::move(handlers.Form_Unload);
   return form;
 }
 
 Form MakeMessageHandlerForm(MessageHandlerHandlers handlers) {
-  Form form = BuildForm("MessageHandler", "",
-                        {
-                            {"MsgPrompt", ControlKind::Label, "Message:"},
-                            {"Msg", ControlKind::TextBox, ""},
-                            {"Submit", ControlKind::Button, "&Send"},
-                            {"Ccl", ControlKind::Button, "Cancel"},
-                        });
-  form["Msg"].onChange = std::move(handlers.Msg_Change);
-  form["Submit"].onClick = std::move(handlers.Submit_Click);
-  form["Ccl"].onClick = std::move(handlers.Ccl_Click);
-  form.onLoad = std::move(handlers.Form_Load);
-  form.onUnload = std::move(handlers.Form_Unload);
-  return form;
+  return BuildForm("MessageHandler", "",
+                   {
+                       {"MsgPrompt", ControlKind::Label, "Message:"},
+                       {"Msg", ControlKind::TextBox, "", std::move(handlers.Msg_Change)},
+                       {"Submit", ControlKind::Button, "&Send", std::move(handlers.Submit_Click)},
+                       {"Ccl", ControlKind::Button, "Cancel", std::move(handlers.Ccl_Click)},
+                   },
+                   std::move(handlers.Form_Load), std::move(handlers.Form_Unload));
 }
 
 std::string ChatCaption(std::string_view opponentName) {
