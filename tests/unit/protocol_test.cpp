@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,75 @@ TEST(ProtocolReceiving, NamesAndChatTextLoseTheirControlCharacters) {
   EXPECT_EQ(Receive({"message:hi\x1b]0;owned\x07\r\nthere"}), Messages{"Chat(hi]0;ownedthere)"});
   EXPECT_EQ(Receive({"message:caf\xc3\xa9 \xe9t\xe9 \xc2\x9b\x9b\tend"}),
             Messages{"Chat(caf\xc3\xa9 \xe9t\xe9  end)"});
+}
+
+bool HasControlCharacter(const std::string& text) {
+  return WithoutControlCharacters(text) != text;
+}
+
+// What any message handed out must satisfy, whatever the peer sent.
+void ExpectSound(const Message& message, const std::string& input) {
+  switch (message.kind) {
+    case MessageKind::Name:
+      EXPECT_NE(message.text.find_first_not_of(' '), std::string::npos) << input;
+      EXPECT_FALSE(HasControlCharacter(message.text)) << input;
+      break;
+    case MessageKind::Chat:
+      EXPECT_FALSE(HasControlCharacter(message.text)) << input;
+      EXPECT_EQ(message.text.find(':'), std::string::npos) << input;
+      break;
+    case MessageKind::Laugh:
+      ASSERT_TRUE(message.isFemale.has_value()) << input;
+      EXPECT_GE(message.laughNumber, 1) << input;
+      EXPECT_LE(message.laughNumber, *message.isFemale ? kFemaleLaughs : kMaleLaughs) << input;
+      break;
+    case MessageKind::Health:
+      EXPECT_LE(std::abs(message.health), kProtocolNumberLimit) << input;
+      break;
+    case MessageKind::Restore:
+      EXPECT_GE(message.gain, 0) << input;
+      EXPECT_LE(message.gain, kProtocolNumberLimit) << input;
+      EXPECT_GE(message.restoresLeft, -1) << input;
+      EXPECT_LE(message.restoresLeft, kProtocolNumberLimit) << input;
+      break;
+    default:
+      break;
+  }
+}
+
+// Random mixes of real messages, their pieces and junk, cut into random arrivals: whatever comes,
+// every message handed out is sound and nothing is left behind once the arrivals settle.
+TEST(ProtocolReceiving, RandomMixesOfPiecesAndJunkNeverYieldAnUnsoundMessage) {
+  const std::string pieces[] = {
+      "hit",       "miss",       "whip",       "lash",     "load",    "UserTyping",
+      "startgame", "comment:",   "beast",      "laugh:",   "health:", "restore#",
+      "message:",  "disconnect", ":",          "#",        "-",       "+",
+      "0",         "1",          "5",          "9999999",  "true",    "false",
+      "Ann Lee",   "\x1b[2J",    "\r\n",       "\xc2\x9b", "\xe9",    std::string(1, '\0'),
+      "laugh:1:",  "laugh:0:",   "restore#3#", "health:-", "9"};
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 3000; ++round) {
+    std::string input;
+    const int count = std::uniform_int_distribution<int>(1, 8)(random);
+    for (int i = 0; i < count; ++i) input += pieces[random() % std::size(pieces)];
+    const ProtocolPhase phase = round % 3 == 0 ? ProtocolPhase::Handshake : ProtocolPhase::Playing;
+    MessageReceiver receiver;
+    size_t at = 0;
+    while (at < input.size()) {
+      const size_t length = std::uniform_int_distribution<size_t>(1, input.size() - at)(random);
+      receiver.Append(std::string_view(input).substr(at, length));
+      at += length;
+      for (TakeResult r = receiver.Take(phase, Arrival::Open); r.status == TakeStatus::Message;
+           r = receiver.Take(phase, Arrival::Open)) {
+        ExpectSound(r.message, input);
+      }
+    }
+    for (TakeResult r = receiver.Take(phase, Arrival::Settled); r.status == TakeStatus::Message;
+         r = receiver.Take(phase, Arrival::Settled)) {
+      ExpectSound(r.message, input);
+    }
+    EXPECT_EQ(receiver.Buffered(), 0u) << input;
+  }
 }
 
 TEST(ProtocolText, ControlCharactersAreRemovedAndTextIsKept) {
