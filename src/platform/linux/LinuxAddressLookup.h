@@ -21,7 +21,7 @@ inline constexpr size_t kMaxPublicIpPageBytes = 64 * 1024;
 
 struct InterfaceAddress {
   std::string dotted;
-  bool up = false;
+  bool up = false;  // up and running (has a link)
   bool loopback = false;
 };
 
