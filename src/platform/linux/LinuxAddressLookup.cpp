@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace gv {
 
@@ -84,22 +85,8 @@ void InitialiseCurlOnce() {
   (void)initialised;
 }
 
-}  // namespace
-
-std::string FirstNonLoopbackIPv4(const std::vector<InterfaceAddress>& addresses) {
-  for (const InterfaceAddress& address : addresses) {
-    if (address.up && !address.loopback && !address.dotted.empty() && !IsLoopbackAddress(address.dotted)) {
-      return address.dotted;
-    }
-  }
-  return "";
-}
-
-std::string PublicAddressFromPage(std::string_view page) {
-  const std::string candidate(Trimmed(QuotedAfterMarker(page).value_or(page)));
-  return IsAddress(candidate) ? candidate : "";
-}
-
+// The page at url, or none on any failure: no answer within the timeout, an HTTP error, a page
+// longer than kMaxPublicIpPageBytes, a scheme other than http or https.
 std::optional<std::string> FetchPage(const std::string& url, std::chrono::milliseconds timeout) {
   InitialiseCurlOnce();
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -123,6 +110,22 @@ std::optional<std::string> FetchPage(const std::string& url, std::chrono::millis
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &page);
   if (curl_easy_perform(handle) != CURLE_OK) return std::nullopt;
   return page;
+}
+
+}  // namespace
+
+std::string FirstNonLoopbackIPv4(const std::vector<InterfaceAddress>& addresses) {
+  for (const InterfaceAddress& address : addresses) {
+    if (address.up && !address.loopback && !address.dotted.empty() && !IsLoopbackAddress(address.dotted)) {
+      return address.dotted;
+    }
+  }
+  return "";
+}
+
+std::string PublicAddressFromPage(std::string_view page) {
+  const std::string candidate(Trimmed(QuotedAfterMarker(page).value_or(page)));
+  return IsAddress(candidate) ? candidate : "";
 }
 
 std::string LinuxAddressLookup::LocalIP() {

@@ -4,7 +4,7 @@
 // to the host name's own address. The public address is fetched with libcurl from a service that
 // answers with the caller's address: GORVANE_PUBLIC_IP_URL when set, else kDefaultPublicIpUrl.
 #include <chrono>
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +32,6 @@ std::string FirstNonLoopbackIPv4(const std::vector<InterfaceAddress>& addresses)
 // it is quoted after "var ip =" as in var ip = '203.0.113.5'. "" unless the result is an IPv4 or
 // IPv6 address.
 std::string PublicAddressFromPage(std::string_view page);
-
-// The page at url, or none on any failure: no answer within the timeout, an HTTP error, a page
-// longer than kMaxPublicIpPageBytes, a scheme other than http or https.
-std::optional<std::string> FetchPage(const std::string& url, std::chrono::milliseconds timeout);
 
 class LinuxAddressLookup : public AddressLookup {
  public:
