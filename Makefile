@@ -2,7 +2,7 @@
 # (Debian packages), configures, builds, and then plays or tests.
 PACKAGES := build-essential cmake ninja-build pkg-config python3 clang-format \
   libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev libopenal-dev libsndfile1-dev \
-  libsodium-dev libasound2-dev sox libsox-fmt-all espeak-ng vorbis-tools
+  libsodium-dev libasound2-dev libcurl4-openssl-dev sox libsox-fmt-all espeak-ng vorbis-tools
 JOBS ?= $(shell nproc)
 
 .PHONY: play check bench deps release debug format
