@@ -8,6 +8,7 @@
 #include "game/session/MainWindow.h"
 #include "platform/linux/AlsaMidi.h"
 #include "platform/linux/GlibLoop.h"
+#include "platform/linux/LinuxAddressLookup.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/OpenAlAudioLibrary.h"
 #include "platform/linux/PosixNetwork.h"
@@ -25,7 +26,8 @@ constexpr const char* kUsage =
     "  GORVANE_HOME=dir      keep mn.dat, stats.txt and the instance lock in dir\n"
     "  GORVANE_SEED=n        a repeatable game: the random generator starts from n\n"
     "  GORVANE_DRAWS=a,b,... force the first random draws, in order\n"
-    "  GORVANE_AUDIO=silent  play without a sound device, with the same timing\n";
+    "  GORVANE_AUDIO=silent  play without a sound device, with the same timing\n"
+    "  GORVANE_PUBLIC_IP_URL=url  the page that tells a host its public address\n";
 
 // Returns the exit status for arguments the game does not take, or -1 to play.
 int HandleArguments(int argc, char** argv) {
@@ -49,11 +51,13 @@ int main(int argc, char** argv) {
   gv::OpenAlAudioLibrary audio;
   gv::AlsaMidi midi;
   gv::PosixNetwork network(loop);
+  gv::LinuxAddressLookup addresses;
   gv::TerminalGuard guard(STDIN_FILENO);  // outlives the shell, so the terminal is restored last
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
 
-  gv::GameSession session(gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network});
+  gv::GameSession session(gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network,
+                                         &addresses});
   session.Window().SetCaption("Gorvane!");
   session.Window().Form_Load();
   // Every way out ends the process from inside a handler.
