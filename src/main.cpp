@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   gv::TerminalShell shell(loop, STDIN_FILENO, std::cout);
   shell.WatchSignals(guard.SignalFd());
 
-  gv::GameSession session(gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network,
-                                         &addresses});
+  gv::GameSession session(
+      gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network, &addresses});
   session.Window().SetCaption("Gorvane!");
   session.Window().Form_Load();
   // Every way out ends the process from inside a handler.

@@ -28,9 +28,10 @@ void SendOrFallBack(GameSession& session, Send send) {
   } catch (const RuntimeError&) {
     LogEvent(session, "You tried to send a message but there was an error.");
     HideForm(session, session.Online().MessageHandler);
-    FallBackOffline(session,
-                    "there was an error sending your message. either you could've lost internet access, or your "
-                    "opponent was forcefully disconnected. Switching to offline mode.");
+    FallBackOffline(
+        session,
+        "there was an error sending your message. either you could've lost internet access, or your "
+        "opponent was forcefully disconnected. Switching to offline mode.");
   }
 }
 
@@ -49,10 +50,14 @@ void SendComment(GameSession& session, CommentWord word, const char* sound) {
 
 void PlayTaunt(GameSession& session, Taunt taunt) {
   switch (taunt) {
-    case Taunt::Laugh: return SendLaugh(session, session.Game().Player.IsFemale);
-    case Taunt::Beast: return SendComment(session, CommentWord::Beast, "beast.ogg");
-    case Taunt::Arse: return SendComment(session, CommentWord::Arse, "arse.ogg");
-    case Taunt::Stuff: return SendComment(session, CommentWord::Stuff, "stuff.ogg");
+    case Taunt::Laugh:
+      return SendLaugh(session, session.Game().Player.IsFemale);
+    case Taunt::Beast:
+      return SendComment(session, CommentWord::Beast, "beast.ogg");
+    case Taunt::Arse:
+      return SendComment(session, CommentWord::Arse, "arse.ogg");
+    case Taunt::Stuff:
+      return SendComment(session, CommentWord::Stuff, "stuff.ogg");
   }
 }
 
@@ -83,7 +88,8 @@ void Msg_Change(GameSession& session) {
   link.typed = now;
   SendOrFallBack(session, [&] { SendToPeer(session, std::string(kUserTypingMessage)); });
   // A character added at the end is the key just typed; a deletion speaks nothing.
-  if (now.size() == before.size() + 1 && now.compare(0, before.size(), before) == 0) TypingEcho(session, now.back());
+  if (now.size() == before.size() + 1 && now.compare(0, before.size(), before) == 0)
+    TypingEcho(session, now.back());
 }
 
 void CloseChat(GameSession& session) {

@@ -39,13 +39,13 @@ void NameArrived(GameSession& session, const Message& message) {
   const GameState& game = session.Game();
   TakeName(session, message);
   if (game.IsHost) {
-    LogEvent(session, "Players: " + game.Player.FullName + " is hosting a game. Connected and ready to play is " +
-                          game.Opponent.FullName);
+    LogEvent(session, "Players: " + game.Player.FullName +
+                          " is hosting a game. Connected and ready to play is " + game.Opponent.FullName);
     SendToPeer(session, NameMessage(game.Player.FullName, game.Player.IsFemale));
     return;
   }
-  LogEvent(session, "Players: " + game.Opponent.FullName + " is hosting an online game. Connected and ready to play is " +
-                        game.Player.FullName);
+  LogEvent(session, "Players: " + game.Opponent.FullName +
+                        " is hosting an online game. Connected and ready to play is " + game.Player.FullName);
   SendToPeer(session, std::string(kStartGameMessage));
   OnlineGameStart(session);
 }
@@ -77,14 +77,16 @@ void Comment(GameSession& session, const Message& message) {
       return LogEvent(session, opponent.FirstName + " said stuff you!");
     case CommentWord::Arse:
       session.Sounds().PlaySound("arse.ogg");
-      return LogEvent(session, opponent.FirstName + (opponent.IsFemale ? " told you to kiss her fairy rotten arse!"
-                                                                       : " told you to kiss his fairy rotten arse!"));
+      return LogEvent(session,
+                      opponent.FirstName + (opponent.IsFemale ? " told you to kiss her fairy rotten arse!"
+                                                              : " told you to kiss his fairy rotten arse!"));
   }
 }
 
 void Laugh(GameSession& session, const Message& message) {
   LogEvent(session, session.Game().Opponent.FirstName + " laughed at you!");
-  session.Sounds().PlaySound(SetMember(message.isFemale.value_or(false) ? "laughf" : "laughm", message.laughNumber));
+  session.Sounds().PlaySound(
+      SetMember(message.isFemale.value_or(false) ? "laughf" : "laughm", message.laughNumber));
 }
 
 void Missed(GameSession& session) {
@@ -164,28 +166,42 @@ void Restored(GameSession& session, const Message& message) {
                         " restores remaining and adding " + Num(message.gain));
   const int32_t r = Clamp(session.RandomBetween(1, kRestoreSounds), 1, kRestoreSounds);
   session.Sounds().PlayAndWait(SetMember("computerrestore", r));
-  session.ShowMessage(opponent.FirstName + " has regained " + Num(message.gain) + "% health. Health is now at " +
-                      Num(opponent.Health) + "%");
+  session.ShowMessage(opponent.FirstName + " has regained " + Num(message.gain) +
+                      "% health. Health is now at " + Num(opponent.Health) + "%");
   game.PlayerTurn = true;
 }
 
 void Dispatch(GameSession& session, const Message& message) {
   switch (message.kind) {
-    case MessageKind::UserTyping: return RemoteTypingNotice(session);
-    case MessageKind::Comment: return Comment(session, message);
-    case MessageKind::Laugh: return Laugh(session, message);
-    case MessageKind::Miss: return Missed(session);
-    case MessageKind::WhipMiss: return WhipMissed(session);
-    case MessageKind::Load: return Loaded(session);
-    case MessageKind::Hit: return Hit(session);
-    case MessageKind::Whip: return session.Sounds().PlaySound("computerwhip.ogg");
-    case MessageKind::Lash: return Lashed(session);
-    case MessageKind::Chat: return Chat(session, message);
-    case MessageKind::Health: return Health(session, message);
-    case MessageKind::Disconnect: return Disconnected(session);
-    case MessageKind::Restore: return Restored(session, message);
+    case MessageKind::UserTyping:
+      return RemoteTypingNotice(session);
+    case MessageKind::Comment:
+      return Comment(session, message);
+    case MessageKind::Laugh:
+      return Laugh(session, message);
+    case MessageKind::Miss:
+      return Missed(session);
+    case MessageKind::WhipMiss:
+      return WhipMissed(session);
+    case MessageKind::Load:
+      return Loaded(session);
+    case MessageKind::Hit:
+      return Hit(session);
+    case MessageKind::Whip:
+      return session.Sounds().PlaySound("computerwhip.ogg");
+    case MessageKind::Lash:
+      return Lashed(session);
+    case MessageKind::Chat:
+      return Chat(session, message);
+    case MessageKind::Health:
+      return Health(session, message);
+    case MessageKind::Disconnect:
+      return Disconnected(session);
+    case MessageKind::Restore:
+      return Restored(session, message);
     case MessageKind::Name:
-    case MessageKind::StartGame: return;  // the handshake is over
+    case MessageKind::StartGame:
+      return;  // the handshake is over
   }
 }
 
@@ -216,12 +232,14 @@ void TakeMessages(GameSession& session, bool settled) {
             Handshake(session, next.message);
           }
           continue;
-        case TakeStatus::Empty: return;
+        case TakeStatus::Empty:
+          return;
         case TakeStatus::Waiting:
           link.settle->SetInterval(next.waitMilliseconds);
           link.settle->SetEnabled(true);
           return;
-        case TakeStatus::TooLarge: return ForcedDisconnection(session);
+        case TakeStatus::TooLarge:
+          return ForcedDisconnection(session);
       }
     }
   } catch (const RuntimeError&) {

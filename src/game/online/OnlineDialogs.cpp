@@ -76,7 +76,8 @@ void OpenHostDialog(GameSession& session) {
     ShowForm(session, session.Forms().Difficulty);
     return;
   }
-  link.port = AskPort(session, "Please enter the port you want to use (Please leave at default if you are not sure)");
+  link.port =
+      AskPort(session, "Please enter the port you want to use (Please leave at default if you are not sure)");
   LogEvent(session, "Hosting on ip " + publicIP + ", local IP " + localIP + ", port " + link.port);
   link.IPBox["GlobalIP"].text = publicIP;
   link.IPBox["LocalIP"].text = localIP;
@@ -141,7 +142,8 @@ void JoinRefused(GameSession& session, const std::string& text) {
 
 void JoiningFailed(GameSession& session) {
   session.ShowMessage(
-      "There was an error connecting to the specified address. Either you typed it incorrectly, or you aren't "
+      "There was an error connecting to the specified address. Either you typed it incorrectly, or you "
+      "aren't "
       "connected to the internet. Switching to offline mode.");
   LogEvent(session, "There was a connection error.");
   CloseUnlessClosed(session.Socket());

@@ -18,7 +18,7 @@ Form MakeMessageHandlerForm(GameSession& session);
 Form MakeSoundsForm(GameSession& session);
 
 // A port answer read as a whole number: blanks around an optional sign and digits. None when it is
-// not a number at all; a number too large for a port reads as 0 (invalid, not a type error).
+// not a number at all; a negative number or one of more than five digits reads as 0 (no port).
 std::optional<int> ReadPortAnswer(std::string_view answer);
 
 }  // namespace gv

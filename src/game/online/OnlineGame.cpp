@@ -42,7 +42,8 @@ void FallBackOffline(GameSession& session, const std::string& text, MsgIcon icon
 void ForcedDisconnection(GameSession& session) {
   if (!session.Game().OnlineGame) return;
   LogEvent(session, "There was an error which caused a fatal and forceful disconnection.");
-  FallBackOffline(session, "looks like your opponent was forcefully disconnected. Switching to offline mode.");
+  FallBackOffline(session,
+                  "looks like your opponent was forcefully disconnected. Switching to offline mode.");
 }
 
 void TCP_Connect(GameSession& session) {
@@ -57,9 +58,9 @@ void TCP_Connect(GameSession& session) {
 }
 
 void TCP_ConnectionRequest(GameSession& session, int32_t requestID) {
-  const MsgAnswer answer = session.ShowMessage(
-      "Someone is trying to connect with you to play gorvane! Would you like to accept?", "Incoming!",
-      MsgButtons::YesNo, MsgIcon::Question);
+  const MsgAnswer answer =
+      session.ShowMessage("Someone is trying to connect with you to play gorvane! Would you like to accept?",
+                          "Incoming!", MsgButtons::YesNo, MsgIcon::Question);
   if (answer != MsgAnswer::Yes) return;
   try {
     CloseUnlessClosed(session.Socket());
@@ -97,9 +98,10 @@ void OnlineGameStart(GameSession& session) {
       session.Sounds().StopSound("connecting.ogg");
     }
     if (!game.MusicOff) session.Sounds().PlaySound("level1o.ogg", true);
-    session.ShowMessage(game.IsHost ? "hey! game has now started. your turn to try give " + game.Opponent.FirstName +
-                                          " a good whippin'!"
-                                    : "Hey, game has now started, and it is " + game.Opponent.FirstName + "'s turn!");
+    session.ShowMessage(game.IsHost
+                            ? "hey! game has now started. your turn to try give " + game.Opponent.FirstName +
+                                  " a good whippin'!"
+                            : "Hey, game has now started, and it is " + game.Opponent.FirstName + "'s turn!");
   } catch (const RuntimeError&) {
     LogEvent(session, "An error occurred to prevent further online activity.");
     FallBackOffline(session, "please note: there was some sort of online error. Switching to offline mode.");

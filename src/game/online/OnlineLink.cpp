@@ -24,8 +24,8 @@ OnlineLink::OnlineLink(GameSession& owner)
     owner.RunHandler([&] { TCP_DataArrival(owner, bytesTotal); });
   };
   events.CloseSck = owner.AtBoundary([&owner] { TCP_PeerGone(owner); });
-  events.Error = [&owner](int16_t, const std::string&, int32_t, const std::string&, const std::string&, int32_t,
-                          bool& cancelDisplay) {
+  events.Error = [&owner](int16_t, const std::string&, int32_t, const std::string&, const std::string&,
+                          int32_t, bool& cancelDisplay) {
     cancelDisplay = true;
     owner.RunHandler([&] { TCP_PeerGone(owner); });
   };
