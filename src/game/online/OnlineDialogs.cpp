@@ -226,12 +226,16 @@ Form MakeOnlineMenuForm(GameSession& session) {
 }
 
 Form MakeIPBoxForm(GameSession& session) {
-  return MakeIPBoxForm(IPBoxHandlers{
+  Form form = MakeIPBoxForm(IPBoxHandlers{
       .Form_Load = nullptr,
       .Yeppies_Click = [&session] { Listen_Click(session); },
       .Nopies_Click = Exit(session),
       .Form_Unload = Exit(session),
   });
+  // The addresses are there to be read out to a friend, not edited.
+  form["GlobalIP"].locked = true;
+  form["LocalIP"].locked = true;
+  return form;
 }
 
 Form MakeEnterIPForm(GameSession& session) {
