@@ -29,6 +29,7 @@ gorvane_layer_folder(rules rules)
 gorvane_layer_folder(game game)
 gorvane_layer_headers(shell shell)
 gorvane_layer_folder(terminal shell/terminal)
+gorvane_layer_folder(gtk shell/gtk)
 gorvane_layer_folder(linux platform/linux)
 
 # Each probe includes a header its layer may see, then one it may not; the probe passes when the
@@ -38,6 +39,7 @@ function(gorvane_layer_probes)
     "rules\;platform rules\;rules/Clamp.h\;game/GameSession.h"
     "game-to-terminal\;platform rules game\;game/GameSession.h\;shell/terminal/TerminalShell.h"
     "game-to-shell\;platform rules game\;game/GameSession.h\;shell/ShellCore.h"
+    "gtk-to-terminal\;platform shell gtk\;shell/ShellCore.h\;shell/terminal/TerminalShell.h"
     "game-to-linux\;platform rules game\;game/GameSession.h\;platform/linux/GlibLoop.h"
     "platform-to-game\;platform\;platform/Shell.h\;game/GameSession.h")
   foreach(probe ${probes})

@@ -37,6 +37,9 @@ class AudioLibrary {
 
   virtual int32_t Sw_SetLoop(int32_t handle, int32_t loop) = 0;
   virtual int32_t Sw_GetLoop(int32_t handle, int32_t& loop) = 0;
+  // Starts the sound, or resumes a paused one. Played again while it still sounds, a sound that does
+  // not loop starts again from its beginning (every press of a key that clicks is heard); a looping
+  // one carries on where it is.
   virtual int32_t Sw_Play(int32_t handle) = 0;
   virtual int32_t Sw_Stop(int32_t handle) = 0;
   virtual int32_t Sw_Pause(int32_t handle) = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// Process and system facilities: the clock, the program's folder, the single-instance check and
-// ending the process at once.
+// Process and system facilities: the clock, the program's folder, the single-instance check, safe
+// replacement of a file and ending the process at once.
 #include <string>
 
 namespace gv {
@@ -32,6 +32,9 @@ class System {
   virtual bool AnotherInstanceRunning() = 0;
   // Holds a named lock for the life of the process; the result is not needed.
   virtual void CreateMutex(const std::string& name) = 0;
+  // Replaces the file at `path` with `contents` so that a crash or a power cut at any moment leaves
+  // either the old file or the new one, whole. False when it could not; the old file is then kept.
+  virtual bool ReplaceFile(const std::string& path, const std::string& contents) = 0;
   // Ends the process at once: no unload handling, nothing saved.
   [[noreturn]] virtual void EndProcess(int status) = 0;
 };

@@ -39,8 +39,8 @@ void ShellCore::DeliverKey(int keyCode, int shift) {
   handler(keyCode, shift);
 }
 
-void ShellCore::RequestClose() {
-  if (closing_ || !closeHandler_) return;
+bool ShellCore::RequestClose() {
+  if (closing_ || !closeHandler_) return false;
   closing_ = true;
   // Handlers may throw: the flag is reset however the handler is left.
   struct Reset {
@@ -49,6 +49,7 @@ void ShellCore::RequestClose() {
   } reset{closing_};
   const auto handler = closeHandler_;
   handler();
+  return true;
 }
 
 }  // namespace gv

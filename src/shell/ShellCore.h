@@ -46,8 +46,8 @@ class ShellCore {
   const std::string& MainCaption() const { return mainCaption_; }
   // Hands a key to the main window's handler (a handler may replace itself meanwhile).
   void DeliverKey(int keyCode, int shift);
-  // Asks the main window to close; a request while one is being handled is dropped.
-  void RequestClose();
+  // Asks the main window to close; a request while one is being handled is dropped (false).
+  bool RequestClose();
 
  private:
   uint64_t nextId_ = 1;

@@ -7,11 +7,12 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 
 
 class Game:
-    def __init__(self, binary, home=None, draws=None, seed=None, env=None, argv0=None):
+    def __init__(self, binary, home=None, draws=None, seed=None, env=None, argv0=None, preexec=None):
         self.home = home or tempfile.mkdtemp(prefix="gorvane-e2e-")
         environment = dict(os.environ)
         environment.update({"GORVANE_HOME": self.home, "GORVANE_AUDIO": "silent", "TERM": "xterm"})
@@ -28,7 +29,8 @@ class Game:
                 environment[name] = value
         master, slave = pty.openpty()
         self.process = subprocess.Popen([argv0 or binary], executable=binary, stdin=slave, stdout=slave,
-                                        stderr=subprocess.PIPE, env=environment, close_fds=True)
+                                        stderr=subprocess.PIPE, env=environment, close_fds=True,
+                                        preexec_fn=preexec)
         os.close(slave)
         self.master = master
         self.output = ""
@@ -79,6 +81,14 @@ class Game:
         while self.read(0.1):
             pass
         return status
+
+    def signal(self, number):
+        self.process.send_signal(number)
+
+    def terminal_is_cooked(self):
+        """True when the terminal is back in line mode with echo, as the game found it."""
+        lflag = termios.tcgetattr(self.master)[3]
+        return bool(lflag & termios.ECHO) and bool(lflag & termios.ICANON) and bool(lflag & termios.ISIG)
 
     def stderr_so_far(self):
         if self.process.poll() is None:

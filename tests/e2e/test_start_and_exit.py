@@ -1,5 +1,5 @@
 """First start: the name window, the menu, leaving by Exit; the farewell and the run's event log;
-a second copy and a wrongly named copy refuse to start."""
+a second copy, a wrongly named copy and a copy given an unusable GORVANE_HOME refuse to start."""
 import os
 import re
 import sys
@@ -40,6 +40,18 @@ check("GORVANE_DRAWS: draw 1 is 200, outside RandomBetween(90, 100)" in forced.s
       "and says why on stderr")
 forced.close()
 forced.remove_home()
+
+# A GORVANE_HOME that is a file cannot hold the player's files: a clear error, status 2, no game.
+home_file = os.path.join(game.home, "mn.dat.home")
+with open(home_file, "w") as handle:
+    handle.write("a file, not a folder")
+refused = Game(binary, home=home_file)
+check(refused.wait() == 2, "an unusable GORVANE_HOME ends the start with status 2")
+check(f"gorvane: GORVANE_HOME={home_file} cannot be used: " in refused.stderr_so_far(),
+      "and says why on stderr: " + refused.stderr_so_far())
+check("Name and Gender" not in refused.output, "no window is shown")
+refused.close()
+os.remove(home_file)
 
 game.send("x")
 game.expect("bye then. see ya soon, and thanks for playing gorvane.")

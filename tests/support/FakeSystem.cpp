@@ -19,6 +19,14 @@ FakeSystem::~FakeSystem() {
   std::filesystem::remove_all(folder, ignored);
 }
 
+bool FakeSystem::ReplaceFile(const std::string& path, const std::string& contents) {
+  if (refuseWrites) return false;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << contents;
+  file.close();
+  return static_cast<bool>(file);
+}
+
 std::string FakeSystem::ReadFile(const std::string& name) const {
   std::ifstream file(folder + "/" + name, std::ios::binary);
   std::ostringstream contents;

@@ -21,6 +21,8 @@ class FakeSystem : public System {
   bool ChangeToProgramFolder() override { return true; }
   bool AnotherInstanceRunning() override { return anotherInstance; }
   void CreateMutex(const std::string& name) override { mutexName = name; }
+  // A plain write: nothing here can lose power half way. With refuseWrites it fails, writing nothing.
+  bool ReplaceFile(const std::string& path, const std::string& contents) override;
   [[noreturn]] void EndProcess(int status) override { throw ProcessEnded{status}; }
 
   // Saturday 5 December 2026, 21:11:34.
@@ -28,6 +30,7 @@ class FakeSystem : public System {
   std::string folder;  // a fresh temporary folder, removed afterwards
   std::string executableName = "gorvane";
   bool anotherInstance = false;
+  bool refuseWrites = false;
   std::string mutexName;
 
   std::string ReadFile(const std::string& name) const;

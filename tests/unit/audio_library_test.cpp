@@ -477,6 +477,71 @@ TEST_F(AudioLibraryTest, ASoundAskedForBeforeTheLoaderReachesItIsReadyAtOnce) {
   }
 }
 
+// The total frame count a FLAC file's STREAMINFO block declares: the low 36 bits of the big-endian
+// word at byte 18. Nothing checks it against the frames that follow.
+void SetFlacFrames(std::vector<uint8_t>& flac, uint64_t frames) {
+  uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word = word << 8 | flac[18 + i];
+  word = (word & ~((uint64_t{1} << 36) - 1)) | frames;
+  for (int i = 7; i >= 0; --i, word >>= 8) flac[18 + i] = static_cast<uint8_t>(word);
+}
+
+// Files made to lie: what their header declares is checked against sane limits and against the bytes
+// that are there, so that none of them costs more than its own size, and each fails alone. (Under
+// AddressSanitizer the tests run with a cap on any one allocation, which keeps this honest.)
+TEST_F(AudioLibraryTest, CraftedHeadersFailTheirLoadAndCostNothing) {
+  const std::vector<uint8_t> flac =
+      ReadBytes(Tone("tone.flac", {.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16}));
+  std::vector<uint8_t> huge = flac;
+  SetFlacFrames(huge, 2147418112);
+  WriteBytes(folder / "huge.flac", huge);
+  std::vector<uint8_t> fast = ReadBytes(Tone("fast.wav"));
+  fast[24] = 0x00, fast[25] = 0x94, fast[26] = 0x35, fast[27] = 0x77;  // 2,000,000,000 Hz
+  WriteBytes(folder / "fast.wav", fast);
+  std::vector<uint8_t> slow = ReadBytes(Tone("slow.wav"));
+  slow[24] = 1, slow[25] = slow[26] = slow[27] = 0;  // 1 Hz
+  WriteBytes(folder / "slow.wav", slow);
+  const std::vector<uint8_t> wav = ReadBytes(Tone("whole.wav"));
+  WriteBytes(folder / "header.wav", {wav.begin(), wav.begin() + 30});
+
+  for (const char* name : {"huge.flac", "fast.wav", "slow.wav", "header.wav"}) {
+    int32_t handle = 0;
+    EXPECT_EQ(audio.Sw_Sound_LoadFromFile(handle, folder / name, 0), kAudioUnsupportedFormat) << name;
+    EXPECT_EQ(audio.Sw_Stream_LoadFromFile(handle, folder / name, 0, 1000), kAudioUnsupportedFormat) << name;
+    EXPECT_EQ(handle, 0) << name;
+  }
+
+  // Within what the bytes could hold, but too long to keep whole: refused whole, still streamed.
+  std::vector<uint8_t> tooLong = flac;
+  SetFlacFrames(tooLong, 40'000'000);
+  WriteBytes(folder / "toolong.flac", tooLong);
+  int32_t handle = 0;
+  EXPECT_EQ(audio.Sw_Sound_LoadFromFile(handle, folder / "toolong.flac", 0), kAudioUnsupportedFormat);
+  EXPECT_EQ(audio.Sw_Stream_LoadFromFile(handle, folder / "toolong.flac", 0, 1000), kAudioOk);
+
+  // A length that could be true loads only the frames that are there.
+  std::vector<uint8_t> lying = flac;
+  SetFlacFrames(lying, 20'000'000);
+  WriteBytes(folder / "lying.flac", lying);
+  int32_t length = 0;
+  ASSERT_EQ(audio.Sw_GetLength(LoadStatic(folder / "lying.flac"), length), kAudioOk);
+  EXPECT_EQ(length, 44100 / 5);
+
+  // The loads around them go on as before.
+  EXPECT_FALSE(RenderToEnd(LoadStatic(folder / "whole.wav")).empty());
+}
+
+// A file cut short declares more than it holds: only what is there is loaded.
+TEST_F(AudioLibraryTest, ATruncatedFileLoadsOnlyTheFramesItHolds) {
+  const std::vector<uint8_t> wav = ReadBytes(Tone("whole.wav", {.durationMs = 200}));
+  WriteBytes(folder / "cut.wav", {wav.begin(), wav.begin() + 44 + 2 * 4410});  // 100 ms of 200
+  int32_t length = 0;
+  ASSERT_EQ(audio.Sw_GetLength(LoadStatic(folder / "cut.wav"), length), kAudioOk);
+  EXPECT_EQ(length, 4410);
+  ASSERT_EQ(audio.Sw_GetLength(LoadStream(folder / "cut.wav"), length), kAudioOk);
+  EXPECT_EQ(length, 4410);
+}
+
 TEST_F(AudioLibraryTest, WindowsPathsWithBackslashesAreFound) {
   std::filesystem::create_directories(folder / "speech/alphabet");
   Tone("speech/alphabet/a.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .durationMs = 50});
@@ -597,6 +662,7 @@ TEST_F(PackedSoundTest, FailedPackLoadsGiveTheirCodeAndSayOnceWhy) {
 
   const std::string prefix = "gorvane: cannot read sound pack " + folder.Path() + "/";
   const std::vector<std::string> expected = {
+      "gorvane: cannot use sound " + folder.Path() + "/damaged.gvn: miss.wav: the entry is damaged",
       prefix + "short.gvn: not a Gorvane sound pack",
       prefix + "none.gvn: No such file or directory",
       prefix + "awsp10.gvn: the key does not open it",
@@ -647,6 +713,38 @@ TEST_F(RenderedSoundTest, EveryFormatPlaysAtItsOwnLevel) {
       EXPECT_NEAR(ChannelLevel(samples, 0), 0.5 / std::sqrt(2.0), 0.03);
     }
   }
+}
+
+// A key pressed twice in quick succession (a typed letter, a note, a click) must be heard twice.
+TEST_F(RenderedSoundTest, ASoundPlayedAgainWhileItSoundsStartsAgainFromItsBeginning) {
+  const std::string wav = Tone("again.wav", {.durationMs = 300});
+  const std::string ogg = Tone("again.ogg", {.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS, .durationMs = 300});
+  for (const int32_t handle : {LoadStatic(wav), LoadStream(ogg)}) {
+    SCOPED_TRACE(handle);
+    const int before = Stops();
+    ClearRendered();
+    ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+    std::this_thread::sleep_for(150ms);
+    ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+    EXPECT_LT(Position(handle), kRate / 10);
+    ASSERT_TRUE(WaitForStops(before + 1));
+    std::this_thread::sleep_for(30ms);
+    // From the first start to the end of the second: at least 150 ms and then the whole 300 ms again.
+    const std::vector<int16_t> samples = Audible(Rendered());
+    EXPECT_GT(samples.size() / 2, static_cast<size_t>(kRate * 43 / 100));
+    EXPECT_EQ(Stops(), before + 1) << "the first play did not end by itself";
+  }
+}
+
+TEST_F(RenderedSoundTest, ALoopingSoundPlayedAgainCarriesOn) {
+  const int32_t handle = LoadStatic(Tone("carry.wav", {.durationMs = 400}));
+  ASSERT_EQ(audio.Sw_SetLoop(handle, 1), kAudioOk);
+  ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+  std::this_thread::sleep_for(200ms);
+  const int32_t before = Position(handle);
+  ASSERT_EQ(audio.Sw_Play(handle), kAudioOk);
+  EXPECT_GE(Position(handle), before);
+  ASSERT_EQ(audio.Sw_Stop(handle), kAudioOk);
 }
 
 TEST_F(RenderedSoundTest, AnIdleOutputStopsRenderingUntilTheNextSound) {

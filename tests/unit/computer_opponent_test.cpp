@@ -613,11 +613,14 @@ TEST_F(ComputerTurns, BonusRollOnlyFromBeginnerUpAndWhileTheGameRuns) {
     StartDuel(static_cast<Difficulty>(c.difficulty));
     game.GameRunning = c.running;
     game.PlayerTurn = false;
+    game.BonusActive = false;
     random.requested.clear();
     if (c.rolls) random.Expect(0, 10, 8);
     ComputerActionEnding(session);
     EXPECT_EQ(random.requested.size(), c.rolls ? 1u : 0u);
-    EXPECT_EQ(game.PlayerTurn, c.running);
+    // A winning roll starts the bonus round, which holds the turn until the computer acts again.
+    EXPECT_EQ(game.BonusActive, c.rolls);
+    EXPECT_EQ(game.PlayerTurn, c.running && !c.rolls);
   }
 }
 

@@ -5,6 +5,9 @@
 #include "game/session/MainWindow.h"
 #include "game/session/Shutdown.h"
 #include "game/sound/GameSounds.h"
+#include "game/special/BonusRound.h"
+#include "game/special/Superweapon.h"
+#include "platform/VirtualKeys.h"
 #include "support/GameFixture.h"
 
 namespace gv::test {
@@ -70,6 +73,30 @@ TEST_F(ExitProgramTest, TheComputersAimedShotDoesNotFireDuringTheGoodbye) {
   EXPECT_THROW(ExitProgram(session), ProcessEnded);
   EXPECT_FALSE(session.Window().SuspenseTimer->Enabled());
   EXPECT_EQ(std::count(audio.events.begin(), audio.events.end(), "play computergun.ogg"), 0);
+  EXPECT_EQ(shell.BoxTexts(),
+            std::vector<std::string>{"bye then. see ya soon, and thanks for playing gorvane."});
+  EXPECT_EQ(random.Remaining(), 0u);
+}
+
+// Ctrl+C in the middle of a bonus round, with the power weapon about to be ready: neither the
+// round's prizes nor the weapon's readiness come while exit.ogg plays under the goodbye.
+TEST_F(ExitProgramTest, ABonusRoundAndTheWeaponsChargeEndWithTheGoodbye) {
+  StartDuel(Difficulty::Intermediate);
+  session.Window().WCTimer->SetInterval(1000);
+  StartSuperweaponCharge(session);
+  loop.Advance(88 * 1000);
+  StartBonusRound(session);
+  loop.Advance(1000);
+  shell.PressKey(kVkRight);
+  shell.PressKey(kVkSpace);
+  ASSERT_TRUE(game.BonusMarks[1]);
+  random.Expect(89, 100, 89);
+  EXPECT_THROW(ExitProgram(session), ProcessEnded);
+  EXPECT_GE(loop.Now(), 88 * 1000 + 1000 + 2000) << "the goodbye outlasted the round's three seconds";
+  EXPECT_FALSE(session.Window().NoteTimer->Enabled());
+  EXPECT_FALSE(session.Window().WCTimer->Enabled());
+  EXPECT_FALSE(game.SuperweaponReady);
+  EXPECT_EQ(std::count(audio.events.begin(), audio.events.end(), "play itemtimeout.ogg"), 0);
   EXPECT_EQ(shell.BoxTexts(),
             std::vector<std::string>{"bye then. see ya soon, and thanks for playing gorvane."});
   EXPECT_EQ(random.Remaining(), 0u);

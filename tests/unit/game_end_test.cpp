@@ -40,7 +40,9 @@ class GameEnd : public GameFixture {
     EXPECT_FALSE(game.OnlineGame);
     EXPECT_FALSE(game.SuperweaponCharging);
     EXPECT_FALSE(game.SuperweaponReady);
-    EXPECT_FALSE(game.SuperweaponUsed);
+    EXPECT_TRUE(game.SuperweaponUsed) << "used until the next offline start";
+    EXPECT_FALSE(session.Window().WCTimer->Enabled());
+    EXPECT_FALSE(session.Window().WRTimer->Enabled());
     EXPECT_FALSE(audio.IsPlaying("computerrun.ogg"));
     EXPECT_EQ(random.Remaining(), 0u);
   }

@@ -156,6 +156,16 @@ TEST(KeyDecoder, UnknownAndBrokenSequencesAreDroppedAndWhatFollowsStillCounts) {
       {"\xE2\x82"
        "b",
        {K('B', 0, "b")}},
+      // Overlong forms, a surrogate and a code point above U+10FFFF are no characters.
+      {"\xE0\x80\x9B"
+       "a",
+       {K('A', 0, "a")}},
+      {"\xC0\x81\xED\xA0\x80\xF4\x90\x80\x80"
+       "b",
+       {K('B', 0, "b")}},
+      // A modifier or a number far too long for any key stops growing; the sequence is still read.
+      {"\x1bO" + std::string(29, '9') + "Pa", {K(112), K('A', 0, "a")}},
+      {"\x1b[" + std::string(20, '9') + ";" + std::string(9, '9') + "~a", {K('A', 0, "a")}},
   });
 }
 

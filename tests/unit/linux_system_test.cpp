@@ -67,6 +67,20 @@ TEST_F(LinuxSystemTest, RelativeHomeBecomesAbsolute) {
   EXPECT_TRUE(fs::is_directory(Root() / "relative" / "home"));
 }
 
+TEST_F(LinuxSystemTest, AHomeThatCannotBeAFolderIsRefusedSayingWhy) {
+  std::ofstream(Root() / "file") << "not a folder";
+  for (const fs::path& home : {Root() / "file", Root() / "file" / "below"}) {
+    UseHome(home);
+    try {
+      LinuxSystem system("gorvane");
+      ADD_FAILURE() << home << " was accepted";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(std::string(error.what()).rfind("GORVANE_HOME=" + home.string() + " cannot be used: ", 0), 0u)
+          << error.what();
+    }
+  }
+}
+
 TEST_F(LinuxSystemTest, WithoutHomeTheFolderIsTheExecutables) {
   unsetenv("GORVANE_HOME");
   LinuxSystem system("unit_tests");
@@ -104,6 +118,17 @@ TEST_F(LinuxSystemTest, SecondInstanceInTheSameFolderIsRefusedUntilTheFirstEnds)
   EXPECT_TRUE(second.AnotherInstanceRunning());
   first.reset();
   EXPECT_FALSE(second.AnotherInstanceRunning());
+}
+
+TEST_F(LinuxSystemTest, ALockThatCannotBeTakenIsSaidNotSkippedSilently) {
+  LinuxSystem system("gorvane");
+  fs::create_directory(fs::path(system.ProgramFolder()) / ".gorvane.lock");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(system.AnotherInstanceRunning()) << "the game still runs";
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "gorvane: cannot take the lock " + system.ProgramFolder() +
+          "/.gorvane.lock (Is a directory); a second copy started from this folder would not be noticed\n");
 }
 
 TEST_F(LinuxSystemTest, AnotherProcessSeesTheInstance) {
@@ -174,6 +199,39 @@ TEST_F(LinuxSystemTest, NowIsAPlausibleLocalTime) {
   const std::chrono::year_month_day date{std::chrono::year{now.year}, std::chrono::month(now.month),
                                          std::chrono::day(now.day)};
   EXPECT_EQ(now.weekday, static_cast<int>(std::chrono::weekday{std::chrono::sys_days{date}}.c_encoding()));
+}
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+TEST_F(LinuxSystemTest, ReplaceFileSwapsTheWholeFileInAndLeavesNothingBehind) {
+  LinuxSystem system("gorvane");
+  const fs::path file = fs::path(system.ProgramFolder()) / "mn.dat";
+  ASSERT_TRUE(system.ReplaceFile(file, "first\r\n"));
+  EXPECT_EQ(Contents(file), "first\r\n");
+  ASSERT_TRUE(system.ReplaceFile(file, "second"));
+  EXPECT_EQ(Contents(file), "second");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+  // A link planted at the temporary name is replaced, not written through.
+  std::ofstream(Root() / "victim") << "keep me";
+  fs::create_symlink(Root() / "victim", file.string() + ".tmp");
+  ASSERT_TRUE(system.ReplaceFile(file, "third"));
+  EXPECT_EQ(Contents(file), "third");
+  EXPECT_EQ(Contents(Root() / "victim"), "keep me");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+
+  // Nowhere to write, or nothing to rename over: refused, and nothing is left behind.
+  EXPECT_FALSE(system.ReplaceFile((Root() / "missing" / "mn.dat").string(), "lost"));
+  const fs::path folder = Root() / "folder.dat";
+  fs::create_directories(folder / "inside");
+  EXPECT_FALSE(system.ReplaceFile(folder.string(), "lost"));
+  EXPECT_TRUE(fs::is_directory(folder / "inside"));
+  EXPECT_FALSE(fs::exists(folder.string() + ".tmp"));
 }
 
 void RestoreHook() {

@@ -126,8 +126,10 @@ TEST_F(OfflineStart, AcceptedPowerWeaponIsLoggedAndRemarkedOn) {
   StartOfflineGame(session);
   EXPECT_EQ(random.Remaining(), 0u);
   const std::vector<std::string> lines = LogLines();
-  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[2], "you activate your power weapon and wait for it to charge!");
+  EXPECT_EQ(lines[3], "The super weapon starts its charge phase!");
+  EXPECT_TRUE(game.SuperweaponCharging);
   EXPECT_EQ(shell.boxes.size(), 3u);
 }
 

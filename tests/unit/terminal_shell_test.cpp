@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "shell/terminal/TerminalGuard.h"
@@ -115,6 +116,16 @@ TEST_F(TerminalShellTest, AMessageBoxPrintsItsTitleTextAndPromptAsCleanLines) {
   EXPECT_EQ(Screen(),
             "bell and [31mcolour[0m to you \xC2\xA3"
             "5\nPress Enter.\n");
+}
+
+TEST_F(TerminalShellTest, AnAnnouncementIsOneCleanLineEvenWhileABoxWaits) {
+  shell.Announce("The power weapon is ready: press 6.");
+  EXPECT_EQ(Screen(), "The power weapon is ready: press 6.\n");
+
+  At(10, [this] { shell.Announce("Note 3,\x07 marked."); });
+  TypeAt(20, "\r");
+  shell.MessageBox("text", "", MsgButtons::Ok, MsgIcon::None);
+  EXPECT_EQ(Screen(), "text\nPress Enter.\nNote 3, marked.\n");
 }
 
 TEST_F(TerminalShellTest, AYesNoBoxTakesYOrNInAnyCaseAndEnterForYes) {
@@ -427,10 +438,55 @@ TEST_F(TerminalShellTest, CtrlCAndTerminationSignalsCloseTheMainWindowOneCloseAt
   EXPECT_TRUE(mainKeys.empty());
   shell.SetCloseHandler([this] {
     ++closes;
-    shell.OnTerminationSignal();  // a signal while the close is under way does not start another
+    Type("\x03");  // Ctrl+C while the close is under way does not start another
   });
   shell.OnTerminationSignal();
   EXPECT_EQ(closes, 2);
+}
+
+// A shutdown sends a signal and does not wait for anyone to press a key: the close it starts prints
+// every box and answers it by default, and if the close has not ended the program in time, or a
+// second signal comes, the hurried end runs.
+TEST_F(TerminalShellTest, ASignalClosesWithoutWaitingForKeysAndASecondOneHurriesTheEnd) {
+  int hurried = 0;
+  shell.SetHurriedEndHandler([&] { ++hurried; });
+  shell.SetCloseHandler([&] {
+    ++closes;
+    EXPECT_EQ(shell.MessageBox("Sure?", "", MsgButtons::YesNo, MsgIcon::None), MsgAnswer::Yes);
+    EXPECT_EQ(shell.InputBox("Name?", "", "bob"), "bob");
+    EXPECT_EQ(hurried, 0);
+  });
+  // The signal comes while a box waits: the close runs from there, and the box is answered too.
+  At(10, [this] { shell.OnTerminationSignal(); });
+  EXPECT_EQ(shell.MessageBox("Play again?", "", MsgButtons::YesNo, MsgIcon::None), MsgAnswer::Yes);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(hurried, 0) << "a close that came back may still be finishing an exit it is nested in";
+  loop.Advance(TerminalShell::kHurryAfterMs);
+  EXPECT_EQ(hurried, 1) << "the close did not end the program in time";
+  EXPECT_EQ(Screen(),
+            "Play again?\nYes or no? Y or N, Enter for yes.\nSure?\nYes or no? Y or N, Enter for yes.\n"
+            "Back to: Play again?\nName? [bob] \nBack to: Play again?\n");
+  shell.OnTerminationSignal();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(hurried, 2);
+}
+
+// Ctrl+C closes the orderly way and waits at its boxes; a signal then answers the box that waits, and
+// that close goes on: no second close, no hurried end.
+TEST_F(TerminalShellTest, ASignalDuringTheCloseCtrlCStartedAnswersItsBox) {
+  int hurried = 0;
+  shell.SetHurriedEndHandler([&] { ++hurried; });
+  std::optional<MsgAnswer> answer;
+  shell.SetCloseHandler([&] {
+    ++closes;
+    At(5000, [this] { shell.OnTerminationSignal(); });
+    answer = shell.MessageBox("bye then.", "", MsgButtons::Ok, MsgIcon::None);
+  });
+  shell.SetMainWindowVisible(true);
+  Type("\x03");
+  EXPECT_EQ(answer, MsgAnswer::Ok);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(hurried, 0);
 }
 
 TEST_F(TerminalShellTest, WhenTheInputEndsBoxesTakeTheirDefaultAndTheMainWindowCloses) {
@@ -498,6 +554,7 @@ TEST(TerminalShellOnAPty, ReadsRawKeysAndTurnsATerminationSignalIntoAClose) {
 
     std::raise(SIGTERM);
     loop.Ready(guard.SignalFd());
+    loop.Pump(false);
     EXPECT_EQ(closes, 2);
   }
   const termios after = ModesOf(terminal);
@@ -551,8 +608,10 @@ TEST(TerminalGuardDeathTest, TheTerminalIsRestoredOnEveryWayOut) {
       {"quick_exit", [] { std::quick_exit(0); }, 0},
       {"abort", [] { std::abort(); }, SIGABRT},
       {"segmentation fault", [] { std::raise(SIGSEGV); }, SIGSEGV},
-      {"second termination signal",
+      // The first two are for the loop (close, then hurry); a third finds the loop not listening.
+      {"third termination signal",
        [] {
+         std::raise(SIGTERM);
          std::raise(SIGTERM);
          std::raise(SIGTERM);
        },

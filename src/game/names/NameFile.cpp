@@ -1,6 +1,4 @@
 // Ctrl+S and Ctrl+R: the two hidden keys that rewrite mn.dat. Neither says anything but a log line.
-#include <fstream>
-
 #include "game/GameSession.h"
 #include "game/names/NameEntry.h"
 #include "game/names/NameText.h"
@@ -11,30 +9,22 @@ namespace gv {
 
 namespace {
 
-// Writes the file beside the old one and swaps it in, so a failed or interrupted write leaves the
-// previous name in place. A failure is not reported: the player simply keeps the old setting.
-void WriteNameFile(const std::filesystem::path& path, const std::string& line) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-  if (!file) return;
-  file << line << "\r\n";
-  file.close();
-  std::error_code error;
-  if (file) std::filesystem::rename(temporary, path, error);
-  if (!file || error) std::filesystem::remove(temporary, error);
+// A failed write keeps the previous name in place and is not reported: the player simply keeps the
+// old setting.
+void WriteNameFile(GameSession& session, const std::string& line) {
+  session.Svc().system->ReplaceFile(NameFilePath(session).string(), line + "\r\n");
 }
 
 }  // namespace
 
 void SaveName(GameSession& session, const std::string& fullName, const std::string& genderLetter) {
   LogEvent(session, "You saved your name.");
-  WriteNameFile(NameFilePath(session), Encode(fullName) + ":" + Encode(genderLetter));
+  WriteNameFile(session, Encode(fullName) + ":" + Encode(genderLetter));
 }
 
 void AlwaysRandomise(GameSession& session) {
   LogEvent(session, "You chose to always randomise.");
-  WriteNameFile(NameFilePath(session), Encode(kRandomMarker));
+  WriteNameFile(session, Encode(kRandomMarker));
 }
 
 }  // namespace gv

@@ -5,21 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/BonusPrizes.h"
 #include "rules/CombatantRecord.h"
 #include "rules/Difficulty.h"
 
 namespace gv {
 
-struct BonusTallyRecord {
-  int32_t PlayerHealth = 0;
-  int32_t OpponentHealth = 0;
-  int32_t PlayerPoints = 0;
-  int32_t OpponentPoints = 0;
-  int32_t PlayerBullets = 0;
-  int32_t PlayerBombs = 0;
-  int32_t OpponentBombs = 0;
-  int32_t PlayerRestores = 0;
-};
+// The bonus round's totals have the shape of the counts they change.
+using BonusTallyRecord = BonusCounts;
 
 struct GameState {
   CombatantRecord Player;
@@ -50,7 +43,7 @@ struct GameState {
   // The bonus round's own state.
   bool BonusActive = false;
   int32_t BonusNoteIndex = 0;
-  std::array<bool, 14> BonusMarks{};  // 1 to 13 are used
+  BonusMarkSet BonusMarks{};  // 1 to 13 are used
   BonusTallyRecord BonusTally;
 };
 

@@ -96,8 +96,6 @@ constexpr SoundRow kRowsAfterSpeech[] = {
     {"userweaponattack.ogg", 0, Kind::Stream},
 };
 
-constexpr int kLetters = GameSounds::kLetters;
-constexpr int kDigits = GameSounds::kDigits;
 constexpr int32_t kStreamBufferLength = 500;
 
 // What StopAllSounds silences, in its order, around the sets and the superweapon's charge.

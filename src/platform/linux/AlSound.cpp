@@ -215,7 +215,8 @@ void StaticSound::SetLoop(bool loop) {
 }
 
 void StaticSound::Play() {
-  if (state_ == State::kPlaying) return;
+  if (state_ == State::kPlaying && Loop()) return;
+  // Played again while it sounds, it starts again from its beginning (OpenAL restarts a playing source).
   alSourcePlay(source_);
   state_ = State::kPlaying;
 }
@@ -374,6 +375,7 @@ void StreamSound::UnqueuePlayed() {
 
 // Only the first buffer is needed to start; the worker queues the others as soon as the stream plays.
 void StreamSound::Play() {
+  if (state_ == State::kPlaying && !Loop()) return SetPosition(0);
   if (state_ == State::kPlaying) return;
   if (state_ == State::kStopped) Prebuffer();
   alSourcePlay(source_);

@@ -61,6 +61,9 @@ class AlSound {
   bool Loop() const { return loop_; }
   virtual void SetLoop(bool loop) { loop_ = loop; }
 
+  // Starts the sound, or resumes it after a pause. A sound played again while it still sounds starts
+  // again from its beginning, so that each of quick repeated presses is heard; a looping one carries
+  // on undisturbed.
   virtual void Play() = 0;
   virtual void Stop() = 0;
   void Pause();

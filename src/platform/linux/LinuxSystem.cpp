@@ -7,9 +7,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GORVANE_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GORVANE_LEAK_CHECK 1
+#endif
+#ifdef GORVANE_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace gv {
 namespace {
@@ -21,14 +37,45 @@ std::string ExecutableFolder() {
   return fs::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
-std::string FolderFromEnvironmentOrExecutable() {
+// A folder for the player's files, made when missing; it must be a folder the game can write in.
+std::string UsableFolder(const std::string& path, const std::string& named) {
   std::error_code error;
+  const fs::path folder = fs::absolute(path, error).lexically_normal();
+  if (!error) fs::create_directories(folder, error);
+  if (!error && !fs::is_directory(folder, error)) error = std::make_error_code(std::errc::not_a_directory);
+  if (!error && access(folder.c_str(), W_OK | X_OK) != 0)
+    error = std::error_code(errno, std::generic_category());
+  if (error) throw std::runtime_error(named + " cannot be used: " + error.message());
+  return folder.string();
+}
+
+// An installed copy (bin/gorvane) keeps its resources in share/gorvane beside bin/.
+std::string InstalledResourceFolder() {
+  std::error_code error;
+  const fs::path shared = (fs::path(ExecutableFolder()) / ".." / "share" / "gorvane").lexically_normal();
+  return fs::is_directory(shared / "data", error) ? shared.string() : "";
+}
+
+std::string ResourceFolderOfExecutable() {
+  const std::string installed = InstalledResourceFolder();
+  return installed.empty() ? ExecutableFolder() : installed;
+}
+
+// An installed copy cannot write beside its executable: its player's files go to the user's data
+// folder, as desktop programs keep them.
+std::string PlayerDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data == '/') return (fs::path(data) / "gorvane").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "gorvane").string();
+}
+
+std::string FolderFromEnvironmentOrExecutable() {
   const char* home = std::getenv("GORVANE_HOME");
-  if (home && *home) {
-    fs::create_directories(home, error);
-    return fs::absolute(home, error).lexically_normal().string();
-  }
-  return ExecutableFolder();
+  if (home && *home) return UsableFolder(home, "GORVANE_HOME=" + std::string(home));
+  if (InstalledResourceFolder().empty()) return ExecutableFolder();
+  const std::string data = PlayerDataFolder();
+  return UsableFolder(data, data);
 }
 
 std::string BaseName(const std::string& path) {
@@ -45,11 +92,30 @@ std::string LockFileFor(const std::string& name) {
   return file;
 }
 
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t done = write(fd, bytes.data(), bytes.size());
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(done));
+  }
+  return true;
+}
+
+// The game ends from inside a handler, with quick_exit: the objects of main() and the audio thread are
+// still alive, so running static destructors would be unsafe. Under the sanitizers the leak check that
+// exit() would have run runs here, while everything the program still holds is in reach.
+void CheckForLeaks() {
+#ifdef GORVANE_LEAK_CHECK
+  __lsan_do_leak_check();
+#endif
+}
+
 }  // namespace
 
 LinuxSystem::LinuxSystem(const std::string& argv0)
     : folder_(FolderFromEnvironmentOrExecutable()),
-      resourceFolder_(ExecutableFolder()),
+      resourceFolder_(ResourceFolderOfExecutable()),
       executableName_(BaseName(argv0)) {}
 
 LinuxSystem::~LinuxSystem() {
@@ -84,7 +150,11 @@ bool LinuxSystem::AnotherInstanceRunning() {
   if (instanceLock_ >= 0) return false;
   bool busy = false;
   instanceLock_ = Lock(".gorvane.lock", busy);
-  // A folder where no lock file can be made cannot tell; the game runs rather than refuse.
+  // A folder where no lock file can be made cannot tell; the game runs rather than refuse, and says so.
+  if (instanceLock_ < 0 && !busy) {
+    std::cerr << "gorvane: cannot take the lock " << folder_ << "/.gorvane.lock (" << std::strerror(errno)
+              << "); a second copy started from this folder would not be noticed\n";
+  }
   return busy;
 }
 
@@ -94,10 +164,34 @@ void LinuxSystem::CreateMutex(const std::string& name) {
   if (fd >= 0) mutexLocks_.push_back(fd);
 }
 
+bool LinuxSystem::ReplaceFile(const std::string& path, const std::string& contents) {
+  const fs::path target(path);
+  const std::string temporary = path + ".tmp";
+  // Whatever was left at the temporary name (a file, or a link planted to make us write elsewhere) goes.
+  unlink(temporary.c_str());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, contents) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  // The rename itself is only durable once the folder is.
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+  const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd >= 0) {
+    fsync(folderFd);
+    close(folderFd);
+  }
+  return true;
+}
+
 void LinuxSystem::EndProcess(int status) {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  CheckForLeaks();
   std::quick_exit(status);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The system facilities on Linux. The program folder is the executable's own, or the folder named by
-// GORVANE_HOME (created when missing) so that a player, or a test, can keep the data files elsewhere.
+// GORVANE_HOME (created when missing; one that cannot be used is refused) so that a player, or a
+// test, can keep the data files elsewhere. An installed copy (resources in share/gorvane beside its
+// bin/) reads its resources there and keeps the player's files in $XDG_DATA_HOME/gorvane
+// (~/.local/share/gorvane).
 // Locks are flock()s on files in that folder, held until the process ends: the kernel drops them
 // when it dies, however it dies, and copies in different folders do not see each other.
 #include <string>
@@ -12,7 +15,8 @@ namespace gv {
 
 class LinuxSystem : public System {
  public:
-  // `argv0` as main() received it; GORVANE_HOME is read here, once.
+  // `argv0` as main() received it; GORVANE_HOME is read here, once. Throws std::runtime_error, saying
+  // why, when GORVANE_HOME names something that is not a folder the game can create and write in.
   explicit LinuxSystem(const std::string& argv0);
   LinuxSystem(const LinuxSystem&) = delete;
   LinuxSystem& operator=(const LinuxSystem&) = delete;
@@ -20,7 +24,8 @@ class LinuxSystem : public System {
 
   LocalTime Now() override;
   std::string ProgramFolder() override { return folder_; }
-  // The sound pack, the spoken letters and the name tables stay beside the executable.
+  // The sound pack, the spoken letters and the name tables: beside the executable, or in the
+  // installed share/gorvane.
   std::string ResourceFolder() override { return resourceFolder_; }
   std::string ExecutableName() override { return executableName_; }
   bool ChangeToProgramFolder() override;
@@ -29,8 +34,11 @@ class LinuxSystem : public System {
   bool AnotherInstanceRunning() override;
   // Holds ".<name>.lock" in the program folder.
   void CreateMutex(const std::string& name) override;
-  // Flushes the standard streams, runs the handlers registered with at_quick_exit (the terminal's
-  // restore) and ends with quick_exit.
+  // Writes "<path>.tmp" (never through a link found there), flushes it to disk, renames it over the
+  // file and flushes the folder.
+  bool ReplaceFile(const std::string& path, const std::string& contents) override;
+  // Flushes the standard streams, runs the leak check in a sanitizer build, runs the handlers
+  // registered with at_quick_exit (the terminal's restore) and ends with quick_exit.
   [[noreturn]] void EndProcess(int status) override;
 
  private:

@@ -239,7 +239,10 @@ int32_t OpenAlAudioLibrary::LoadPack(int32_t& handle, const std::string& packFil
   load.source.bytes = std::move(contents);
   load.bufferLength = bufferLength;
   load.stream = stream;
-  return Accept(std::move(load), head, handle);
+  const int32_t status = Accept(std::move(load), head, handle);
+  if (status == kAudioUnsupportedFormat)
+    packs_.ReportDamagedEntry(NativePath(packFile), soundFile, DescribeAudioStatus(status));
+  return status;
 }
 
 // Vorbis, the game's own format, is told from its first page; anything else is opened at once, which
@@ -250,6 +253,8 @@ int32_t OpenAlAudioLibrary::Accept(PendingLoad load, const std::vector<uint8_t>&
   } else {
     load.decoder = std::make_unique<SoundDecoder>();
     if (const int32_t status = load.source.Open(*load.decoder); status != kAudioOk) return status;
+    // Its header tells at once what could never be kept whole.
+    if (!load.stream && !load.decoder->FitsWhole()) return kAudioUnsupportedFormat;
   }
   return Enqueue(std::move(load), handle);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "platform/linux/AudioStatus.h"
@@ -41,6 +42,19 @@ constexpr std::array<SubtypeBits, 16> kSubtypeBits = {{
 constexpr int32_t kDecodedBits = 16;
 constexpr size_t kFloatsPerPiece = 8192;
 
+// What a header may declare. Rates outside this range are no sound anyone plays (and would size a
+// stream's buffers absurdly); the frame count must fit the bytes that are there, at a compression no
+// codec we read comes near.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 384000;
+constexpr sf_count_t kMostFramesPerByte = 1 << 16;
+// The most one sound held whole in memory may take: about six minutes of stereo at 44.1 kHz. Longer
+// sounds are streamed; a file declaring more is refused rather than trusted.
+constexpr size_t kMostWholeBytes = size_t{64} << 20;
+// Whole sounds are read in pieces of this many frames, so that memory follows the frames actually
+// decoded rather than the count a header declares.
+constexpr size_t kReadPieceFrames = 1 << 16;
+
 int32_t BitsOf(int format) {
   const int subtype = format & SF_FORMAT_SUBMASK;
   for (const SubtypeBits& entry : kSubtypeBits) {
@@ -55,11 +69,13 @@ SoundDecoder::~SoundDecoder() {
   if (file_) sf_close(file_);
 }
 
-int32_t SoundDecoder::Accept(SNDFILE* file, const SF_INFO& info) {
+int32_t SoundDecoder::Accept(SNDFILE* file, const SF_INFO& info, sf_count_t bytes) {
   if (!file) return kAudioUnsupportedFormat;
   file_ = file;
-  const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate > 0 && info.frames > 0 &&
-                      info.frames <= std::numeric_limits<int32_t>::max();
+  const bool usable = (info.channels == 1 || info.channels == 2) && info.samplerate >= kLowestRate &&
+                      info.samplerate <= kHighestRate && info.frames > 0 &&
+                      info.frames <= std::numeric_limits<int32_t>::max() &&
+                      info.frames / kMostFramesPerByte <= bytes;
   if (!usable) return kAudioUnsupportedFormat;
   format_ = {info.channels, info.samplerate, BitsOf(info.format), info.frames};
   return kAudioOk;
@@ -70,7 +86,7 @@ int32_t SoundDecoder::OpenFile(const std::string& path) {
   if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return kAudioFileNotFound;
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-  return Accept(file, info);
+  return Accept(file, info, status.st_size);
 }
 
 int32_t SoundDecoder::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> bytes) {
@@ -98,7 +114,7 @@ int32_t SoundDecoder::OpenMemory(std::shared_ptr<const std::vector<uint8_t>> byt
   memory_ = {std::move(bytes), 0};
   SF_INFO info{};
   SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory_);
-  return Accept(file, info);
+  return Accept(file, info, static_cast<sf_count_t>(memory_.bytes->size()));
 }
 
 // Decoded as floats and converted here: libsndfile's own conversion to integers leaves the samples of
@@ -124,10 +140,30 @@ size_t SoundDecoder::Read(int16_t* out, size_t frames) {
   return done;
 }
 
+bool SoundDecoder::FitsWhole() const {
+  const auto channels = static_cast<size_t>(format_.channels);
+  return static_cast<size_t>(format_.frames) <= kMostWholeBytes / sizeof(int16_t) / channels;
+}
+
 std::vector<int16_t> SoundDecoder::ReadAll() {
-  std::vector<int16_t> samples(static_cast<size_t>(format_.frames) * static_cast<size_t>(format_.channels));
-  const size_t frames = Read(samples.data(), static_cast<size_t>(format_.frames));
-  samples.resize(frames * static_cast<size_t>(format_.channels));
+  const auto channels = static_cast<size_t>(format_.channels);
+  const auto frames = static_cast<size_t>(format_.frames);
+  if (!FitsWhole()) return {};
+  std::vector<int16_t> samples;
+  try {
+    size_t done = 0;
+    while (done < frames) {
+      const size_t piece = std::min(kReadPieceFrames, frames - done);
+      samples.resize((done + piece) * channels);
+      const size_t got = Read(samples.data() + done * channels, piece);
+      done += got;
+      if (got < piece) break;
+    }
+    samples.resize(done * channels);
+    samples.shrink_to_fit();
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
   return samples;
 }
 

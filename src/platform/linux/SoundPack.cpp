@@ -324,6 +324,12 @@ void SoundPackCache::ReportOnce(const std::string& path, const std::string& reas
   if (reported_.insert(path).second) report_("gorvane: cannot read sound pack " + path + ": " + reason);
 }
 
+void SoundPackCache::ReportDamagedEntry(const std::string& path, std::string_view name,
+                                        std::string_view why) {
+  const std::string entry = path + ": " + std::string(name);
+  if (reported_.insert(entry).second) report_("gorvane: cannot use sound " + entry + ": " + std::string(why));
+}
+
 SoundPackReader* SoundPackCache::Reader(const std::string& path, const std::string& keyText,
                                         int32_t& status) {
   struct stat info {};
@@ -362,7 +368,10 @@ int32_t SoundPackCache::Read(const std::string& path, const std::string& keyText
                              std::vector<uint8_t>& contents) {
   int32_t status = kAudioOk;
   SoundPackReader* reader = Reader(path, keyText, status);
-  return reader ? reader->Read(name, contents) : status;
+  if (!reader) return status;
+  status = reader->Read(name, contents);
+  if (status == kAudioPackDamaged) ReportDamagedEntry(path, name, "the entry is damaged");
+  return status;
 }
 
 }  // namespace gv

@@ -93,6 +93,9 @@ class SoundPackCache {
   explicit SoundPackCache(std::function<void(const std::string&)> report);
   int32_t Read(const std::string& path, const std::string& keyText, std::string_view name,
                std::vector<uint8_t>& contents);
+  // Says once per entry that it cannot be used: it fails its authentication (Read says so itself) or
+  // holds no sound the decoder accepts.
+  void ReportDamagedEntry(const std::string& path, std::string_view name, std::string_view why);
 
  private:
   struct Identity {

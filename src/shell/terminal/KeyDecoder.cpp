@@ -4,6 +4,7 @@
 
 #include "platform/UkKeyboard.h"
 #include "platform/VirtualKeys.h"
+#include "shell/Utf8.h"
 
 namespace gv {
 
@@ -12,6 +13,8 @@ namespace {
 constexpr char kEsc = '\x1b';
 // Longer than any sequence a terminal sends for a key: past it, the bytes are noise.
 constexpr size_t kLongestSequence = 32;
+// Larger than any number a key sequence carries; a longer run of digits stops growing here.
+constexpr int kLargestNumber = 100000;
 
 // What one token at the front of the bytes is. A length of 0 means the token is not complete yet.
 struct Parsed {
@@ -55,9 +58,10 @@ constexpr NumberedKey kNumberedKeys[] = {
     {19, kVkF1 + 7},  {20, kVkF1 + 8}, {21, kVkF1 + 9}, {23, kVkF1 + 10}, {24, kVkF1 + 11},
 };
 
-// xterm sends 1 + (1 Shift, 2 Alt, 4 Ctrl); Windows counts 1 Shift, 2 Ctrl, 4 Alt.
+// xterm sends 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); Windows counts 1 Shift, 2 Ctrl, 4 Alt. A number
+// past 16 is no modifier at all.
 int ShiftFromXterm(int modifier) {
-  const int bits = modifier > 1 ? modifier - 1 : 0;
+  const int bits = modifier > 1 && modifier <= 16 ? modifier - 1 : 0;
   return ((bits & 1) ? kShift : 0) | ((bits & 2) ? kAlt : 0) | ((bits & 4) ? kCtrl : 0);
 }
 
@@ -66,15 +70,13 @@ Parsed CharacterKeyOf(std::string_view text) {
   return Key(text.size(), 0, 0, std::string(text));
 }
 
+// A malformed character loses its first byte; what follows is read afresh, so the byte that broke it
+// still counts.
 Parsed Utf8Character(std::string_view bytes) {
-  const auto lead = static_cast<unsigned char>(bytes[0]);
-  if (lead < 0xC2 || lead > 0xF4) return Drop(1);
-  const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  for (size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return kNeedMore;
-    if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) return Drop(i);
-  }
-  return CharacterKeyOf(bytes.substr(0, length));
+  const Utf8Front front = ReadUtf8(bytes);
+  if (front.incomplete) return kNeedMore;
+  if (front.length == 0) return Drop(1);
+  return CharacterKeyOf(bytes.substr(0, front.length));
 }
 
 Parsed PrintedCharacter(char c) {
@@ -97,6 +99,10 @@ Parsed PlainKey(std::string_view bytes) {
   return Utf8Character(bytes);
 }
 
+int AppendDigit(int number, char digit) {
+  return number >= kLargestNumber ? number : number * 10 + (digit - '0');
+}
+
 // Parameters of a sequence: numbers separated by ";" (an empty one counts as 0). Empty when
 // something else is there (private markers, intermediates): such keys are not ours.
 std::optional<std::vector<int>> Parameters(std::string_view text) {
@@ -104,8 +110,8 @@ std::optional<std::vector<int>> Parameters(std::string_view text) {
   for (const char c : text) {
     if (c == ';') {
       numbers.push_back(0);
-    } else if (c >= '0' && c <= '9' && numbers.back() < 10000) {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+    } else if (c >= '0' && c <= '9') {
+      numbers.back() = AppendDigit(numbers.back(), c);
     } else {
       return std::nullopt;
     }
@@ -154,7 +160,7 @@ Parsed SingleShift(std::string_view bytes) {
   size_t end = 2;
   int modifier = 0;
   while (end < bytes.size() && bytes[end] >= '0' && bytes[end] <= '9' && end < kLongestSequence) {
-    modifier = modifier * 10 + (bytes[end] - '0');
+    modifier = AppendDigit(modifier, bytes[end]);
     ++end;
   }
   if (end == bytes.size()) return kNeedMore;

@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "platform/Shell.h"
+#include "shell/KeyPress.h"
 
 namespace gv {
-
-struct KeyPress {
-  int keyCode = 0;   // 0 for a character that no key of the layout types (é, ß, ...)
-  int shift = 0;     // KeyShift bits
-  std::string text;  // what the key types, in UTF-8; empty for keys that type nothing
-  bool operator==(const KeyPress&) const = default;
-};
 
 class KeyDecoder {
  public:

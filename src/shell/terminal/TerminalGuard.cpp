@@ -39,9 +39,11 @@ void EndBySignal(int signal) {
   std::raise(signal);
 }
 
+// The first signal starts the orderly close and the second hurries it, both through the loop; a
+// third means the loop is not listening, and the signal ends the program.
 void OnTerminationSignal(int signal) {
-  if (terminating) return EndBySignal(signal);
-  terminating = 1;
+  if (terminating >= 2) return EndBySignal(signal);
+  terminating = terminating + 1;
   const int savedErrno = errno;
   const char byte = static_cast<char>(signal);
   [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);

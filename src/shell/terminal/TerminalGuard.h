@@ -13,8 +13,9 @@ class TerminalGuard {
   TerminalGuard& operator=(const TerminalGuard&) = delete;
 
   bool IsTerminal() const { return terminal_; }
-  // Gets a byte for SIGTERM, SIGHUP or SIGINT, for the loop to close the program the orderly way.
-  // A second such signal does not wait for that: it restores the terminal and ends the program.
+  // Gets a byte for SIGTERM, SIGHUP or SIGINT, for the loop to close the program the orderly way,
+  // and one for a second such signal, to hurry that close. A third does not wait for the loop: it
+  // restores the terminal and ends the program.
   int SignalFd() const;
 
   // Gives the terminal back as it was. Safe in a signal handler; does nothing when raw mode is off.

@@ -4,65 +4,11 @@ namespace gv {
 
 namespace {
 
-unsigned char Byte(std::string_view text, size_t i) {
-  return static_cast<unsigned char>(text[i]);
-}
-
-// The length of the UTF-8 character at the front of text, or 0 when it is not one.
-size_t Utf8Length(std::string_view text) {
-  const unsigned char lead = Byte(text, 0);
-  if (lead < 0xC2 || lead > 0xF4) return 0;
-  const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (text.size() < length) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((Byte(text, i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-// U+0080 to U+009F are control characters too (some terminals obey them).
-bool IsC1Control(std::string_view character) {
-  return character.size() == 2 && Byte(character, 0) == 0xC2 && Byte(character, 1) < 0xA0;
-}
-
-void AppendAscii(std::string& clean, char c) {
-  if (c == '\t') {
-    clean += ' ';
-  } else if (c >= 0x20 && c != 0x7F) {
-    clean += c;
-  }
-}
-
-void AppendLatin1(std::string& clean, unsigned char c) {
-  if (c < 0xA0) return;
-  clean += static_cast<char>(0xC0 | (c >> 6));
-  clean += static_cast<char>(0x80 | (c & 0x3F));
-}
-
 bool IsBlank(std::string_view line) {
   return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
 }  // namespace
-
-std::string PrintableText(std::string_view text) {
-  std::string clean;
-  for (size_t i = 0; i < text.size();) {
-    if (Byte(text, i) < 0x80) {
-      AppendAscii(clean, text[i++]);
-      continue;
-    }
-    const size_t length = Utf8Length(text.substr(i));
-    if (length == 0) {
-      AppendLatin1(clean, Byte(text, i++));
-      continue;
-    }
-    const std::string_view character = text.substr(i, length);
-    if (!IsC1Control(character)) clean.append(character);
-    i += length;
-  }
-  return clean;
-}
 
 void TerminalOutput::Lines(std::string_view text) {
   std::string block;

@@ -7,11 +7,9 @@
 #include <string>
 #include <string_view>
 
-namespace gv {
+#include "shell/ShellText.h"
 
-// Text as it may be printed: control characters removed (a tab becomes a space, so that words stay
-// apart), and bytes that are not UTF-8 read as Latin-1, since files and peers may send either.
-std::string PrintableText(std::string_view text);
+namespace gv {
 
 class TerminalOutput {
  public:

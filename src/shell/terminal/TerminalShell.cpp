@@ -15,8 +15,6 @@ namespace {
 
 // Long enough for the rest of an escape sequence to arrive, short enough not to be felt.
 constexpr int kEscapePauseMs = 50;
-// How much of a box's text names it in the "Back to:" line.
-constexpr size_t kBackToWords = 6;
 
 constexpr const char* kOkPrompt = "Press Enter.";
 constexpr const char* kYesNoPrompt = "Yes or no? Y or N, Enter for yes.";
@@ -43,29 +41,6 @@ bool IsDigit(char c) {
 void EraseLastCharacter(std::string& text) {
   while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
   if (!text.empty()) text.pop_back();
-}
-
-// The first few words of a text, to name a box that has no title of its own.
-std::string FirstWords(const std::string& text) {
-  std::string spaced = text;
-  std::replace_if(
-      spaced.begin(), spaced.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  const std::string clean = PrintableText(spaced);
-  std::string words;
-  size_t count = 0;
-  size_t pos = clean.find_first_not_of(' ');
-  while (pos != std::string::npos && count < kBackToWords) {
-    const size_t end = std::min(clean.find(' ', pos), clean.size());
-    if (!words.empty()) words += ' ';
-    words += clean.substr(pos, end - pos);
-    ++count;
-    pos = clean.find_first_not_of(' ', end);
-  }
-  return words;
-}
-
-std::string BoxLabel(const std::string& title, const std::string& text) {
-  return title.empty() ? FirstWords(text) : FirstWords(title);
 }
 
 bool IsField(const Control& control) {
@@ -198,6 +173,10 @@ void TerminalShell::WatchSignals(int signalFd) {
   signalWatch_ = loop_.WatchFd(signalFd_, kFdReadable, [this](int) { ReadSignals(); });
 }
 
+void TerminalShell::SetHurriedEndHandler(std::function<void()> handler) {
+  hurriedEndHandler_ = std::move(handler);
+}
+
 // ---- Input ----
 
 void TerminalShell::ReadInput() {
@@ -208,9 +187,12 @@ void TerminalShell::ReadInput() {
   OnInputClosed();
 }
 
+// Handled from a posted callback, like keys: the close pumps the loop, and this watch must stay free
+// to notice a second signal meanwhile.
 void TerminalShell::ReadSignals() {
   char buffer[16];
-  if (read(signalFd_, buffer, sizeof buffer) > 0) OnTerminationSignal();
+  const ssize_t count = read(signalFd_, buffer, sizeof buffer);
+  for (ssize_t i = 0; i < count; ++i) loop_.Post([this] { OnTerminationSignal(); });
 }
 
 void TerminalShell::OnInput(std::string_view bytes) {
@@ -231,7 +213,19 @@ void TerminalShell::OnInputClosed() {
 }
 
 void TerminalShell::OnTerminationSignal() {
+  if (closingOnSignal_) return HurryTheEnd();
+  closingOnSignal_ = true;
+  // A shutdown does not wait long: a close that has not ended the program by then (it came back, or
+  // it still plays a long sound) is cut short. A close already running goes on, answering by default.
+  hurryTimer_ = loop_.CreateTimer([this] { HurryTheEnd(); });
+  hurryTimer_->SetInterval(kHurryAfterMs);
+  hurryTimer_->SetEnabled(true);
   RequestClose();
+}
+
+void TerminalShell::HurryTheEnd() {
+  if (hurryTimer_) hurryTimer_->SetEnabled(false);
+  if (hurriedEndHandler_) hurriedEndHandler_();
 }
 
 // Keys are dispatched from a posted callback rather than from the input watch itself: a handler
@@ -266,17 +260,23 @@ void TerminalShell::DispatchKey(const KeyPress& key) {
     case KeyOwner::Form:
       return FormKey(*ActiveForm(), key);
     case KeyOwner::MainWindow:
-      if (IsCtrlC(key)) return RequestClose();
+      if (IsCtrlC(key)) {
+        RequestClose();
+        return;
+      }
       if (key.keyCode != 0) core_.DeliverKey(key.keyCode, key.shift);
       return;
     case KeyOwner::Nobody:
-      if (IsCtrlC(key)) return RequestClose();
+      if (IsCtrlC(key)) {
+        RequestClose();
+        return;
+      }
       return;
   }
 }
 
-void TerminalShell::RequestClose() {
-  core_.RequestClose();
+bool TerminalShell::RequestClose() {
+  return core_.RequestClose();
 }
 
 bool TerminalShell::EditText(std::string& text, const KeyPress& key) {
@@ -356,7 +356,7 @@ void TerminalShell::WaitFor(Modal& modal) {
   WaitUntil(loop_, [&] {
     while (!modal.answered && DispatchNextKey()) {
     }
-    if (!modal.answered && inputClosed_) AnswerByDefault(modal);
+    if (!modal.answered && (inputClosed_ || closingOnSignal_)) AnswerByDefault(modal);
     return modal.answered;
   });
   if (const auto backTo = stacked.Pop()) output_.Lines(*backTo);

@@ -41,15 +41,25 @@ class TerminalShell : public Shell {
   void Announce(const std::string& text) override;
   void FormChanged(Form& form) override;
 
-  // Each byte on signalFd (the termination-signal pipe) closes the main window the orderly way.
+  // Each byte on signalFd (the termination-signal pipe) is a termination signal: see
+  // OnTerminationSignal.
   void WatchSignals(int signalFd);
+  // What a second termination signal runs, while the close the first one started is still going:
+  // it should save what must not be lost and end the process at once.
+  void SetHurriedEndHandler(std::function<void()> handler);
 
   // What the watches call; tests call them directly.
   void OnInput(std::string_view bytes);
   // The input is gone (end of file, hang-up): boxes take their default answer from now on and the
   // main window is closed, so that the program ends the orderly way.
   void OnInputClosed();
+  // The first signal closes the main window the orderly way, but from then on every box takes its
+  // default answer at once (its text still printed), as nobody may be there to answer; if the close
+  // has not ended the process within kHurryAfterMs, or a second signal comes, the hurried end runs.
   void OnTerminationSignal();
+  void HurryTheEnd();
+  // How long a close that a signal started may take before the hurried end runs.
+  static constexpr int kHurryAfterMs = 2500;
 
  private:
   struct Modal;
@@ -61,7 +71,8 @@ class TerminalShell : public Shell {
   void DrainKeys();
   bool DispatchNextKey();
   void DispatchKey(const KeyPress& key);
-  void RequestClose();
+  // False when a close is already running (or there is no handler) and nothing was done.
+  bool RequestClose();
 
   void WaitFor(Modal& modal);
   void ModalKey(Modal& modal, const KeyPress& key);
@@ -99,6 +110,9 @@ class TerminalShell : public Shell {
   int signalFd_ = -1;
   bool inputClosed_ = false;
   bool drainPosted_ = false;
+  bool closingOnSignal_ = false;  // boxes take their default answer without waiting
+  std::function<void()> hurriedEndHandler_;
+  std::unique_ptr<Timer> hurryTimer_;  // how long a close started by a signal may take
 
   ShellCore core_;
   std::deque<KeyPress> keys_;
