@@ -60,6 +60,20 @@ def answer_until(game, text):
     return game.expect(text)
 
 
+def answer_boxes(game):
+    """Answers whatever boxes are up (a remark of the computer, say) until none is."""
+    for _ in range(10):
+        line = last_line(game)
+        if line == "Press Enter.":
+            game.seen = len(game.output)
+            game.send("\r")
+        elif line.startswith("Yes or no?"):
+            game.seen = len(game.output)
+            game.send("n")
+        else:
+            return
+
+
 def open_menu(game, name, gender_number):
     enter_name(game, name, gender_number)
     game.expect("Press Enter.")
@@ -100,6 +114,7 @@ def join(port, seed):
     game.send(str(port) + "\r")
     game.expect("attempting to connect to IP address 127.0.0.1 on port %d." % port)
     game.send("\r")
+    answer_boxes(game)  # the computer may remark on the joining
     return game
 
 
