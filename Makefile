@@ -3,8 +3,8 @@
 # for longer (FUZZ_SECONDS each).
 PACKAGES := build-essential cmake ninja-build pkg-config python3 clang-format \
   libgtest-dev libgmock-dev libbenchmark-dev libglib2.0-dev libopenal-dev libsndfile1-dev \
-  libsodium-dev libasound2-dev libspeechd-dev sox libsox-fmt-all espeak-ng vorbis-tools clang \
-  libclang-rt-14-dev libgtk-3-dev xvfb xauth dbus at-spi2-core python3-pyatspi
+  libsodium-dev libasound2-dev libspeechd-dev libcurl4-openssl-dev sox libsox-fmt-all espeak-ng vorbis-tools \
+  clang libclang-rt-14-dev libgtk-3-dev xvfb xauth dbus at-spi2-core python3-pyatspi
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 # Seconds each fuzz target runs: a few minutes in `make fuzz`, a short smoke in `make check`.

@@ -16,6 +16,7 @@
 #include "platform/linux/AlsaMidi.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/LibraryDiagnostics.h"
+#include "platform/linux/LinuxAddressLookup.h"
 #include "platform/linux/LinuxSystem.h"
 #include "platform/linux/OpenAlAudioLibrary.h"
 #include "platform/linux/PosixNetwork.h"
@@ -42,7 +43,8 @@ constexpr const char* kUsage =
     "  GORVANE_DRAWS=a,b,... force the first random draws, in order\n"
     "  GORVANE_AUDIO=silent  play without a sound device, with the same timing\n"
     "  GORVANE_SPEECH=1      the same as --speak\n"
-    "  GORVANE_DEBUG=1       let the sound libraries print their own diagnostics\n";
+    "  GORVANE_DEBUG=1       let the sound libraries print their own diagnostics\n"
+    "  GORVANE_PUBLIC_IP_URL=url  the page that tells a host its public address\n";
 
 struct Options {
   bool window = false;
@@ -88,8 +90,9 @@ bool StartedFromDesktop() {
   gv::OpenAlAudioLibrary audio;
   gv::AlsaMidi midi;
   gv::PosixNetwork network(loop);
+  gv::LinuxAddressLookup addresses;
   gv::GameSession session(
-      gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network});
+      gv::Services{&loop, &shell, random.get(), &system, &audio, &audio, &midi, &network, &addresses});
   if (started) started(session);
   session.Window().SetCaption("Gorvane!");
   session.Window().Form_Load();

@@ -3,6 +3,7 @@
 #include "game/forms/GameForms.h"
 #include "game/online/NetSocket.h"
 #include "game/online/NetworkContext.h"
+#include "game/online/OnlineLink.h"
 #include "game/session/MainWindow.h"
 #include "game/sound/GameSounds.h"
 #include "rules/RuntimeError.h"
@@ -27,7 +28,8 @@ GameSession::GameSession(const Services& services)
       sockets_(std::make_unique<NetworkContext>(*services_.network)),
       socket_(std::make_unique<CNetSocket>(*sockets_)),
       window_(std::make_unique<MainWindow>(*this)),
-      forms_(std::make_unique<GameForms>(*this)) {
+      forms_(std::make_unique<GameForms>(*this)),
+      online_(std::make_unique<OnlineLink>(*this)) {
   services_.shell->SetKeyHandler(
       [this](int keyCode, int shift) { RunHandler([&] { window_->Form_KeyDown(keyCode, shift); }); });
   services_.shell->SetCloseHandler(AtBoundary([this] { window_->Form_Unload(); }));

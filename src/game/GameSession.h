@@ -16,6 +16,7 @@ namespace gv {
 
 class CNetSocket;
 class NetworkContext;
+struct OnlineLink;
 class GameSounds;
 class MainWindow;
 struct GameForms;
@@ -36,6 +37,7 @@ class GameSession {
   NameTables& Names() { return names_; }
   NetworkContext& Sockets() { return *sockets_; }
   CNetSocket& Socket() { return *socket_; }
+  OnlineLink& Online() { return *online_; }
 
   // Message boxes as the game shows them: an empty title is the application's own.
   MsgAnswer ShowMessage(const std::string& text, const std::string& title = "",
@@ -67,6 +69,7 @@ class GameSession {
   std::unique_ptr<GameForms> forms_;
   int handlersRunning_ = 0;  // handlers run inside the waits of others
   std::string lastBox_;
+  std::unique_ptr<OnlineLink> online_;  // the socket's handlers reach it
 };
 
 }  // namespace gv

@@ -43,6 +43,13 @@ char AcceleratorOf(const std::string& caption) {
   return 0;
 }
 
+char ButtonLetter(const std::string& caption) {
+  if (const char letter = AcceleratorOf(caption)) return letter;
+  const std::string plain = PlainCaption(caption);
+  if (plain.empty() || !std::isalpha(static_cast<unsigned char>(plain[0]))) return 0;
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(plain[0])));
+}
+
 std::string PlainCaption(const std::string& caption) {
   std::string plain;
   for (size_t i = 0; i < caption.size(); ++i) {

@@ -47,6 +47,9 @@ struct Form {
 
 // The accelerator letter of a caption ("Play o&nline" -> 'n'), lower case; 0 when there is none.
 char AcceleratorOf(const std::string& caption);
+// The letter that presses a button at a keyboard: its accelerator, else (for a caption such as "OK"
+// or "Cancel", which a window presses with Enter or Escape) the first letter of its caption.
+char ButtonLetter(const std::string& caption);
 // The caption as read aloud, without its "&" markers ("&&" stands for one "&").
 std::string PlainCaption(const std::string& caption);
 

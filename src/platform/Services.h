@@ -1,5 +1,6 @@
 #pragma once
 // The platform behind a game session: real implementations in the program, doubles in the tests.
+#include "platform/AddressLookup.h"
 #include "platform/AudioLibrary.h"
 #include "platform/MessageLoop.h"
 #include "platform/Network.h"
@@ -18,6 +19,7 @@ struct Services {
   Beeper* beeper = nullptr;
   MidiOutput* midi = nullptr;
   Network* network = nullptr;
+  AddressLookup* addresses = nullptr;
 };
 
 }  // namespace gv

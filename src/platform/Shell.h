@@ -9,7 +9,7 @@
 namespace gv {
 
 enum class MsgButtons { Ok, YesNo };
-enum class MsgIcon { None, Information, Question, Critical };
+enum class MsgIcon { None, Information, Question, Critical, Exclamation };
 enum class MsgAnswer { Ok, Yes, No };
 
 // Shift state bits of a key press, as the key map reads them.

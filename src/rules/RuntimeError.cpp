@@ -12,6 +12,7 @@ struct ErrorText {
 constexpr ErrorText kErrorTexts[] = {
     {kErrOverflow, "Overflow"},
     {kErrSubscriptOutOfRange, "Subscript out of range"},
+    {kErrTypeMismatch, "Type mismatch"},
     {kErrFileNotFound, "File not found"},
     {kErrBadFileFormat, "Invalid file format"},
     {kErrWrongProtocolOrConnectionState,

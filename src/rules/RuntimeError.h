@@ -10,6 +10,7 @@ namespace gv {
 enum RunTimeErrorNumber : int32_t {
   kErrOverflow = 6,
   kErrSubscriptOutOfRange = 9,
+  kErrTypeMismatch = 13,
   kErrFileNotFound = 53,
   kErrBadFileFormat = 321,
   kErrWrongProtocolOrConnectionState = 40006,

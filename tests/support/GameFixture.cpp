@@ -8,7 +8,7 @@ namespace gv::test {
 GameFixture::GameFixture() : run_(std::in_place, Platform()), session(*run_), game(session.Game()) {}
 
 Services GameFixture::Platform() {
-  return Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr, &network};
+  return Services{&loop, &shell, &random, &system, &audio, nullptr, nullptr, &network, &addresses};
 }
 
 void GameFixture::NewRun() {

@@ -8,6 +8,7 @@
 #include "game/GameSession.h"
 #include "game/forms/GameForms.h"
 #include "game/session/MainWindow.h"
+#include "support/FakeAddressLookup.h"
 #include "support/FakeLoop.h"
 #include "support/FakeNetwork.h"
 #include "support/FakeSystem.h"
@@ -40,6 +41,7 @@ class GameFixture : public ::testing::Test {
   FakeSystem system;
   RecordingAudioLibrary audio{loop};
   FakeNetwork network{loop};
+  FakeAddressLookup addresses;
 
  private:
   // A session rebuilt in the same storage is the same object to the references below.

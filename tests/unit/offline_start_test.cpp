@@ -1,12 +1,14 @@
 // The game menu, the difficulty choice and the start of an offline game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "game/duel/OfflineStart.h"
 #include "game/forms/GameForms.h"
+#include "game/online/OnlineLink.h"
 #include "game/session/MainWindow.h"
 #include "game/session/Shutdown.h"
 #include "rules/RuntimeError.h"
@@ -271,16 +273,28 @@ TEST_F(GameMenu, DifficultyFormHidesTheMenuWhenItFirstLoads) {
   EXPECT_TRUE(session.Forms().Difficulty.visible);
 }
 
-TEST_F(GameMenu, OnlineSaysItIsNotAvailableAndReturnsToTheMenu) {
+TEST_F(GameMenu, OnlineOpensTheOnlineMenu) {
   ShowForm(session, session.Forms().GameOptions);
   shell.events.clear();
+  random.Expect(89, 100, 89);
   session.Forms().GameOptions["OnGame"].onClick();
-  ASSERT_EQ(shell.boxes.size(), 1u);
-  EXPECT_EQ(shell.boxes[0].text, "Online play is not available in this version yet.");
-  EXPECT_EQ(shell.boxes[0].icon, MsgIcon::Information);
-  EXPECT_TRUE(session.Forms().GameOptions.visible);
+  EXPECT_TRUE(game.OnlineGame);
+  EXPECT_FALSE(session.Forms().GameOptions.visible);
   EXPECT_FALSE(shell.mainVisible);
-  EXPECT_EQ(shell.events, (std::vector<std::string>{"hide Menu", "main shown", "main hidden", "show Menu"}));
+  EXPECT_EQ(shell.events.back(), "show Play Online");
+}
+
+// The computer may talk the player into an offline game instead; that game then goes on alone.
+TEST_F(GameMenu, OfflineGameTheComputerAskedForIsNotCoveredByTheOnlineMenu) {
+  ShowForm(session, session.Forms().GameOptions);
+  random.Expect(89, 100, 100);
+  shell.answers.push_back(MsgAnswer::Yes);  // let the computer play
+  ScriptStart(MsgAnswer::No, kPlayerBegins);
+  session.Forms().GameOptions["OnGame"].onClick();
+  EXPECT_TRUE(game.GameRunning);
+  EXPECT_FALSE(game.OnlineGame);
+  EXPECT_FALSE(session.Online().OnlineMenu.visible);
+  EXPECT_EQ(std::count(shell.events.begin(), shell.events.end(), "show Play Online"), 0);
 }
 
 TEST_F(GameMenu, ClosingEitherWindowLeavesTheProgram) {

@@ -581,7 +581,10 @@ TEST_P(LostPeer, AbandonsTheMoveWithoutAComputerTurn) {
     ScriptNarration(session, random, true, true, 0);
     ScriptSilentRemark(random);
   }
+  ScriptSilentRemark(random);  // the remark of the lost connection
   EXPECT_NO_THROW(shell.PressKey(c.key));
+  EXPECT_EQ(shell.boxes.back().text,
+            "looks like your opponent was forcefully disconnected. Switching to offline mode.");
 
   ExpectAllDrawsUsed();
   EXPECT_EQ(game.Opponent.Health, c.opponentHealth);

@@ -4,9 +4,7 @@
 
 namespace gv {
 
-namespace {
-
-Form AtBoundary(GameSession& session, Form form) {
+Form FormAtBoundary(GameSession& session, Form form) {
   for (Control& control : form.controls) {
     control.onClick = session.AtBoundary(std::move(control.onClick));
     control.onChange = session.AtBoundary(std::move(control.onChange));
@@ -16,12 +14,10 @@ Form AtBoundary(GameSession& session, Form form) {
   return form;
 }
 
-}  // namespace
-
 GameForms::GameForms(GameSession& session)
-    : GameOptions(AtBoundary(session, MakeGameOptionsForm(session))),
-      Difficulty(AtBoundary(session, MakeDifficultyForm(session))),
-      PlayerInfo(AtBoundary(session, MakePlayerInfoForm(session))) {}
+    : GameOptions(FormAtBoundary(session, MakeGameOptionsForm(session))),
+      Difficulty(FormAtBoundary(session, MakeDifficultyForm(session))),
+      PlayerInfo(FormAtBoundary(session, MakePlayerInfoForm(session))) {}
 
 void LoadForm(GameSession& session, Form& form) {
   if (form.loaded) return;

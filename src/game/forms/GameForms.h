@@ -10,6 +10,9 @@ Form MakeGameOptionsForm(GameSession& session);
 Form MakeDifficultyForm(GameSession& session);
 Form MakePlayerInfoForm(GameSession& session);
 
+// Every handler of the form wrapped at the session's boundary.
+Form FormAtBoundary(GameSession& session, Form form);
+
 struct GameForms {
   // Builds the forms with every handler at the session's boundary.
   explicit GameForms(GameSession& session);

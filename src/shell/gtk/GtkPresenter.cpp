@@ -20,6 +20,8 @@ GtkMessageType MessageTypeOf(MsgIcon icon) {
       return GTK_MESSAGE_QUESTION;
     case MsgIcon::Critical:
       return GTK_MESSAGE_ERROR;
+    case MsgIcon::Exclamation:
+      return GTK_MESSAGE_WARNING;
     case MsgIcon::None:
       break;
   }

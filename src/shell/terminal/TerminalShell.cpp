@@ -106,7 +106,7 @@ std::string TextBoxLine(const Form& form, size_t index) {
 }
 
 std::string ButtonLine(const Control& button) {
-  const char letter = AcceleratorOf(button.caption);
+  const char letter = ButtonLetter(button.caption);
   const std::string caption = PlainCaption(button.caption);
   if (letter == 0) return caption;
   return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) + ": " + caption;
@@ -502,7 +502,7 @@ void TerminalShell::PromptField(FormSession& session) {
 void TerminalShell::ButtonHint(const Form& form) {
   std::string letters;
   for (const Control& control : form.controls) {
-    const char letter = control.kind == ControlKind::Button ? AcceleratorOf(control.caption) : 0;
+    const char letter = control.kind == ControlKind::Button ? ButtonLetter(control.caption) : 0;
     if (letter == 0) continue;
     if (!letters.empty()) letters += ", ";
     letters += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
@@ -615,7 +615,7 @@ void TerminalShell::ButtonKey(FormSession& session, const KeyPress& key) {
   std::vector<size_t> matches;
   for (size_t i = 0; i < form.controls.size(); ++i) {
     const Control& control = form.controls[i];
-    if (letter != 0 && control.kind == ControlKind::Button && AcceleratorOf(control.caption) == letter) {
+    if (letter != 0 && control.kind == ControlKind::Button && ButtonLetter(control.caption) == letter) {
       matches.push_back(i);
     }
   }
