@@ -69,7 +69,8 @@ class RealGame {
  public:
   RealGame()
       : system_("benchmarks"),
-        session_(gv::Services{&loop_, &shell_, &random_, &system_, &library_, &library_, nullptr, &network_}) {}
+        session_(
+            gv::Services{&loop_, &shell_, &random_, &system_, &library_, &library_, nullptr, &network_}) {}
   RealGame(const RealGame&) = delete;
   RealGame& operator=(const RealGame&) = delete;
 

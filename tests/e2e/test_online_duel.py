@@ -184,6 +184,10 @@ hosting, joining = start_pair(port, 5, 6)
 
 def chat_once():
     joining.quiet(0.5)
+    # The chat opens from the main window: a box still waiting is answered first.
+    while joining.output.rstrip().endswith("Press Enter."):
+        joining.send("\r")
+        joining.quiet(0.5)
     joining.send("6")
     joining.expect("Type message to Ivonne:")
     joining.expect("Message: ")

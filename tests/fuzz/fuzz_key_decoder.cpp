@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz/FuzzCheck.h"
-#include "shell/terminal/KeyDecoder.h"
 #include "shell/Utf8.h"
+#include "shell/terminal/KeyDecoder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "shell/terminal/TerminalOutput.h"
 #include "shell/Utf8.h"
+#include "shell/terminal/TerminalOutput.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "rules/RuntimeError.h"
 #include "game/online/NetSocket.h"
 #include "game/online/SocketErrors.h"
+#include "rules/RuntimeError.h"
 #include "support/FakeLoop.h"
 #include "support/FakeNetwork.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "rules/RuntimeError.h"
 #include "game/online/NetSocket.h"
 #include "game/online/SocketErrors.h"
 #include "platform/linux/GlibLoop.h"
 #include "platform/linux/PosixNetwork.h"
+#include "rules/RuntimeError.h"
 #include "support/PumpUntil.h"
 
 namespace gv {

@@ -8,8 +8,8 @@
 #include <new>
 #include <utility>
 
-#include "rules/RuntimeError.h"
 #include "game/online/SocketErrors.h"
+#include "rules/RuntimeError.h"
 
 namespace gv {
 namespace {

@@ -1,8 +1,8 @@
 #include "game/online/NetworkContext.h"
 
-#include "rules/RuntimeError.h"
 #include "game/online/NetSocket.h"
 #include "game/online/SocketErrors.h"
+#include "rules/RuntimeError.h"
 
 namespace gv {
 

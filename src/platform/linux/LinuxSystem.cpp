@@ -15,17 +15,7 @@
 #include <string_view>
 #include <system_error>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GORVANE_LEAK_CHECK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define GORVANE_LEAK_CHECK 1
-#endif
-#ifdef GORVANE_LEAK_CHECK
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "platform/linux/LeakCheck.h"
 
 namespace gv {
 namespace {
