@@ -138,6 +138,9 @@ TEST_F(GvpackTest, PlayedEntriesReachTheWaveWriter) {
   const std::string recording = folder / "recording.wav";
   const std::string conf = folder / "alsoft.conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << recording << "\n";
+  // Tests of the silent output that ran before in this process leave it asked for in the environment
+  // gvpack inherits.
+  for (const char* name : {"GORVANE_AUDIO", "GORVANE_RECORD", "ALSOFT_DRIVERS"}) unsetenv(name);
 
   const Outcome outcome = Run({"play", pack, kKey, "tone.wav"}, "ALSOFT_CONF=" + Quoted(conf));
   ASSERT_EQ(outcome.status, 0) << outcome.err;

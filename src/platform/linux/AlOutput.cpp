@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/WaveRecorder.h"
+
 namespace gv {
 namespace {
 
@@ -21,11 +23,15 @@ namespace {
 constexpr int32_t kRenderPeriodMs = 10;
 // While only loops play nothing waits on the render, and a few long blocks cost less than many short.
 constexpr int32_t kLongRenderPeriodMs = 250;
+// After a stall this many periods long (a suspended machine, a debugger) the output carries on from
+// now, the time lost passing as silence, instead of catching up with a burst.
+constexpr int64_t kStallPeriods = 10;
+constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
 // The game keeps every sound loaded with a source of its own; OpenAL Soft's default of 256 sources is
 // too close to what a full sound set needs.
 constexpr ALCint kSourcesWanted = 1024;
 // What OpenAL Soft calls its wave writer, the device that records to a file.
-constexpr std::string_view kRecorderName = "Wave File Writer";
+constexpr std::string_view kLibraryWaveWriterName = "Wave File Writer";
 
 std::vector<std::string> SplitDeviceList(const ALCchar* list) {
   std::vector<std::string> names;
@@ -68,7 +74,13 @@ void NameThisThread(const char* name) {
 
 OutputChoice OutputChoiceFromEnvironment() {
   const char* audio = std::getenv("GORVANE_AUDIO");
-  return audio && std::strcmp(audio, "silent") == 0 ? OutputChoice::kSilent : OutputChoice::kDeviceOrSilent;
+  const bool silent = (audio && std::strcmp(audio, "silent") == 0) || !RecordingFromEnvironment().empty();
+  return silent ? OutputChoice::kSilent : OutputChoice::kDeviceOrSilent;
+}
+
+std::string RecordingFromEnvironment() {
+  const char* path = std::getenv("GORVANE_RECORD");
+  return path ? path : "";
 }
 
 std::vector<std::string> PlaybackDeviceNames() {
@@ -96,7 +108,14 @@ std::unique_ptr<AlOutput> AlOutput::Open(const std::string& deviceName, int32_t 
   if (choice == OutputChoice::kDeviceOrSilent) {
     if (auto output = OpenDevice(deviceName, sampleRate)) return output;
   }
-  return OpenLoopback(sampleRate);
+  return OpenLoopback(sampleRate, nullptr);
+}
+
+std::unique_ptr<AlOutput> AlOutput::OpenRecording(int32_t sampleRate,
+                                                  std::unique_ptr<WaveRecorder> recorder) {
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  PreferThePlayersOpenAlSettings();
+  return OpenLoopback(sampleRate, std::move(recorder));
 }
 
 std::unique_ptr<AlOutput> AlOutput::OpenDevice(const std::string& deviceName, int32_t sampleRate) {
@@ -104,11 +123,11 @@ std::unique_ptr<AlOutput> AlOutput::OpenDevice(const std::string& deviceName, in
   if (!device) return nullptr;
   std::unique_ptr<AlOutput> output(new AlOutput(device, sampleRate));
   const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
-  output->recorder_ = name && kRecorderName == name;
+  output->libraryWaveWriter_ = name && kLibraryWaveWriterName == name;
   return output->CreateContext(false) ? std::move(output) : nullptr;
 }
 
-std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int32_t sampleRate) {
+std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int32_t sampleRate, std::unique_ptr<WaveRecorder> recorder) {
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) return nullptr;
   ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
   if (!device) return nullptr;
@@ -117,6 +136,9 @@ std::unique_ptr<AlOutput> AlOutput::OpenLoopback(int32_t sampleRate) {
       !output->CreateContext(true)) {
     return nullptr;
   }
+  output->samples_.resize(static_cast<size_t>(output->FramesOf(kLongRenderPeriodMs)) * 2);
+  output->recorder_ = std::move(recorder);
+  output->origin_ = Clock::now();
   output->renderer_ = std::thread([raw = output.get()] { raw->RenderInRealTime(); });
   return output;
 }
@@ -147,13 +169,71 @@ void AlOutput::SetRenderTap(RenderTap tap) {
 }
 
 bool AlOutput::CanPause() const {
-  return !renderer_.joinable() && !recorder_ &&
+  return !renderer_.joinable() && !libraryWaveWriter_ &&
          alcIsExtensionPresent(device_, "ALC_SOFT_pause_device") == ALC_TRUE;
+}
+
+int64_t AlOutput::FrameAt(Clock::time_point when) const {
+  const int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(when - origin_).count();
+  return nanoseconds / kNanosecondsPerSecond * sampleRate_ +
+         nanoseconds % kNanosecondsPerSecond * sampleRate_ / kNanosecondsPerSecond;
+}
+
+AlOutput::Clock::time_point AlOutput::TimeOf(int64_t frame) const {
+  return origin_ + std::chrono::seconds(frame / sampleRate_) +
+         std::chrono::nanoseconds(frame % sampleRate_ * kNanosecondsPerSecond / sampleRate_);
+}
+
+// A long block is mixed a short period at a time, as the short periods would have mixed it: OpenAL
+// Soft spreads a change of volume or pan over the period it lands in, and a change should fade as
+// quickly behind the clock as ahead of it.
+void AlOutput::Render(int64_t frames) {
+  const auto most = static_cast<int64_t>(samples_.size() / 2);
+  const int64_t step = FramesOf(kRenderPeriodMs);
+  while (frames > 0) {
+    const int64_t now = std::min(frames, most);
+    for (int64_t done = 0; done < now; done += step) {
+      alcRenderSamplesSOFT(device_, samples_.data() + done * 2,
+                           static_cast<ALCsizei>(std::min(step, now - done)));
+    }
+    if (tap_) tap_(samples_.data(), static_cast<size_t>(now));
+    if (recorder_) recorder_->Write(samples_.data(), static_cast<size_t>(now));
+    rendered_ += now;
+    frames -= now;
+  }
+}
+
+void AlOutput::SkipTo(int64_t frame) {
+  if (frame <= rendered_) return;
+  if (recorder_) recorder_->Skip(static_cast<size_t>(frame - rendered_));
+  rendered_ = frame;
+}
+
+void AlOutput::CatchUpLocked() {
+  if (!renderer_.joinable()) return;
+  const int64_t now = FrameAt(Clock::now());
+  if (!active_ || now - rendered_ > kStallPeriods * FramesOf(kLongRenderPeriodMs)) {
+    SkipTo(now);
+  } else if (now > rendered_) {
+    Render(now - rendered_);
+  }
+}
+
+void AlOutput::CatchUp() {
+  std::lock_guard lock(mutex_);
+  CatchUpLocked();
+}
+
+std::string AlOutput::RecordingFailure() {
+  std::lock_guard lock(mutex_);
+  return recorder_ ? recorder_->Failure() : std::string();
 }
 
 void AlOutput::SetActive(bool active) {
   std::lock_guard lock(mutex_);
   if (active == active_) return;
+  // The time spent inactive is silence on the timeline.
+  if (active) CatchUpLocked();
   active_ = active;
   if (renderer_.joinable()) {
     wake_.notify_all();
@@ -165,40 +245,31 @@ void AlOutput::SetActive(bool active) {
 void AlOutput::SetOnlyLoopsPlay(bool onlyLoops) {
   std::lock_guard lock(mutex_);
   if (onlyLoops == onlyLoops_) return;
+  // What the long block behind the clock holds is rendered before short periods take over.
+  if (!onlyLoops) CatchUpLocked();
   onlyLoops_ = onlyLoops;
-  if (!onlyLoops) {
-    hurry_ = true;
-    wake_.notify_all();
-  }
+  wake_.notify_all();
 }
 
 void AlOutput::RenderInRealTime() {
-  using Clock = std::chrono::steady_clock;
   NameThisThread("gv-render");
-  const auto framesOf = [this](int32_t ms) { return static_cast<size_t>(sampleRate_) * ms / 1000; };
-  std::vector<int16_t> samples(framesOf(kLongRenderPeriodMs) * 2);
   std::unique_lock lock(mutex_);
-  auto due = Clock::now();
   while (!stop_) {
     if (!active_) {
       wake_.wait(lock, [this] { return stop_ || active_; });
-      due = Clock::now();
       continue;
     }
-    const int32_t periodMs = onlyLoops_ ? kLongRenderPeriodMs : kRenderPeriodMs;
-    const size_t frames = framesOf(periodMs);
-    lock.unlock();
-    alcRenderSamplesSOFT(device_, samples.data(), static_cast<ALCsizei>(frames));
-    lock.lock();
-    if (tap_) tap_(samples.data(), frames);
-    const auto period = std::chrono::milliseconds(periodMs);
-    due += period;
-    // After a long stall (a suspended machine, a debugger) carry on from now instead of catching up
-    // with a burst of periods.
-    if (Clock::now() - due > 10 * period) due = Clock::now();
-    wake_.wait_until(lock, due, [this] { return stop_ || hurry_; });
-    // A sound that can end began during a long block: render it from now, in short periods.
-    if (std::exchange(hurry_, false)) due = Clock::now();
+    const bool behind = onlyLoops_;
+    const int64_t period = FramesOf(behind ? kLongRenderPeriodMs : kRenderPeriodMs);
+    const int64_t now = FrameAt(Clock::now());
+    if (now - rendered_ > kStallPeriods * period) SkipTo(now);
+    if (behind) {
+      if (now - rendered_ >= period) Render(now - rendered_);
+      wake_.wait_until(lock, TimeOf(rendered_ + period), [this] { return stop_ || !active_ || !onlyLoops_; });
+    } else {
+      if (rendered_ <= now) Render(period);
+      wake_.wait_until(lock, TimeOf(rendered_), [this] { return stop_ || !active_ || onlyLoops_; });
+    }
   }
 }
 
@@ -209,6 +280,9 @@ AlOutput::~AlOutput() {
   }
   wake_.notify_all();
   if (renderer_.joinable()) renderer_.join();
+  // The recording lasts as long as the output was open.
+  if (recorder_) SkipTo(FrameAt(Clock::now()));
+  recorder_.reset();
   if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
   if (context_) alcDestroyContext(context_);
   alcCloseDevice(device_);

@@ -15,6 +15,7 @@
 
 #include "platform/linux/AudioStatus.h"
 #include "platform/linux/VorbisHeader.h"
+#include "platform/linux/WaveRecorder.h"
 
 namespace gv {
 namespace {
@@ -105,8 +106,16 @@ int32_t OpenAlAudioLibrary::Sw_OpenDevice(int32_t& device, int32_t deviceIndex, 
       deviceIndex == 0 || (deviceIndex > 0 && static_cast<size_t>(deviceIndex) < names.size());
   if (!knownIndex || sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return kAudioInvalidArgument;
   const OutputChoice choice = OutputChoiceFromEnvironment();
-  output_ =
-      AlOutput::Open(deviceIndex == 0 ? "" : names[static_cast<size_t>(deviceIndex)], sampleRate, choice);
+  const std::string recording = RecordingFromEnvironment();
+  std::unique_ptr<WaveRecorder> recorder;
+  if (!recording.empty()) {
+    std::string error;
+    recorder = WaveRecorder::Create(recording, sampleRate, error);
+    if (!recorder) report_("gorvane: cannot record to " + recording + ": " + error + "; playing silently");
+  }
+  output_ = recorder ? AlOutput::OpenRecording(sampleRate, std::move(recorder))
+                     : AlOutput::Open(deviceIndex == 0 ? "" : names[static_cast<size_t>(deviceIndex)],
+                                      sampleRate, choice);
   if (!output_) return kAudioDeviceError;
   if (output_->IsSilent() && choice != OutputChoice::kSilent) {
     report_("gorvane: cannot open the sound device; playing silently");
@@ -146,6 +155,10 @@ void OpenAlAudioLibrary::CloseAll() {
   dropped_.clear();
   sounds_.clear();
   built_.notify_all();
+  if (output_) {
+    const std::string failure = output_->RecordingFailure();
+    if (!failure.empty()) report_("gorvane: the recording stopped early: " + failure);
+  }
   output_.reset();
   openDevice_ = 0;
 }
@@ -364,6 +377,7 @@ int32_t OpenAlAudioLibrary::Sw_CloseSound(int32_t handle) {
     queued_.erase(queued);
     return kAudioOk;
   }
+  if (output_) output_->CatchUp();
   return sounds_.erase(handle) == 1 ? kAudioOk : kAudioBadHandle;
 }
 
@@ -391,6 +405,13 @@ int32_t OpenAlAudioLibrary::WithSound(int32_t handle, const std::function<int32_
   return sound ? action(*sound) : kAudioBadHandle;
 }
 
+int32_t OpenAlAudioLibrary::ChangeSound(int32_t handle, const std::function<int32_t(AlSound&)>& action) {
+  return WithSound(handle, [this, &action](AlSound& sound) {
+    output_->CatchUp();
+    return action(sound);
+  });
+}
+
 // A sound still waiting for its decode has never played: it is stopped and not playing, and the
 // loader prebuffers it. These calls answer at once instead of waiting for it.
 
@@ -406,7 +427,7 @@ int32_t OpenAlAudioLibrary::Sw_PrebufferStream(int32_t handle) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetLoop(int32_t handle, int32_t loop) {
-  return WithSound(handle, [this, loop](AlSound& sound) {
+  return ChangeSound(handle, [this, loop](AlSound& sound) {
     sound.SetLoop(loop != 0);
     Reschedule();
     return kAudioOk;
@@ -421,7 +442,7 @@ int32_t OpenAlAudioLibrary::Sw_GetLoop(int32_t handle, int32_t& loop) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_Play(int32_t handle) {
-  return WithSound(handle, [this](AlSound& sound) {
+  return ChangeSound(handle, [this](AlSound& sound) {
     sound.Play();
     Wake();
     return kAudioOk;
@@ -433,14 +454,14 @@ int32_t OpenAlAudioLibrary::Sw_Stop(int32_t handle) {
     Lock lock(mutex_);
     if (initialised_ && IsPending(handle)) return kAudioOk;
   }
-  return WithSound(handle, [](AlSound& sound) {
+  return ChangeSound(handle, [](AlSound& sound) {
     sound.Stop();
     return kAudioOk;
   });
 }
 
 int32_t OpenAlAudioLibrary::Sw_Pause(int32_t handle) {
-  return WithSound(handle, [](AlSound& sound) {
+  return ChangeSound(handle, [](AlSound& sound) {
     sound.Pause();
     return kAudioOk;
   });
@@ -463,7 +484,7 @@ int32_t OpenAlAudioLibrary::Sw_IsPlaying(int32_t handle, int32_t& state) {
 // Settings.
 
 int32_t OpenAlAudioLibrary::Sw_SetPan(int32_t handle, int32_t pan) {
-  return WithSound(handle, [pan](AlSound& sound) {
+  return ChangeSound(handle, [pan](AlSound& sound) {
     sound.SetPan(pan);
     return kAudioOk;
   });
@@ -477,7 +498,7 @@ int32_t OpenAlAudioLibrary::Sw_GetPan(int32_t handle, int32_t& pan) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetVolume(int32_t handle, int32_t volume) {
-  return WithSound(handle, [volume](AlSound& sound) {
+  return ChangeSound(handle, [volume](AlSound& sound) {
     sound.SetVolume(volume);
     return kAudioOk;
   });
@@ -491,7 +512,7 @@ int32_t OpenAlAudioLibrary::Sw_GetVolume(int32_t handle, int32_t& volume) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetPitch(int32_t handle, int32_t pitch) {
-  return WithSound(handle, [this, pitch](AlSound& sound) {
+  return ChangeSound(handle, [this, pitch](AlSound& sound) {
     if (pitch <= 0) return kAudioInvalidArgument;
     sound.SetPitch(pitch);
     Reschedule();
@@ -510,7 +531,10 @@ int32_t OpenAlAudioLibrary::Sw_SetMasterVolume(int32_t volume) {
   Lock lock(mutex_);
   if (!initialised_) return kAudioNotInitialised;
   masterVolume_ = volume;
-  if (output_) alListenerf(AL_GAIN, AlGainOf(volume));
+  if (output_) {
+    output_->CatchUp();
+    alListenerf(AL_GAIN, AlGainOf(volume));
+  }
   return kAudioOk;
 }
 
@@ -543,7 +567,7 @@ int32_t OpenAlAudioLibrary::Sw_getForceEncryption(int32_t& force) {
 }
 
 int32_t OpenAlAudioLibrary::Sw_SetPos(int32_t handle, int32_t position) {
-  return WithSound(handle, [this, position](AlSound& sound) {
+  return ChangeSound(handle, [this, position](AlSound& sound) {
     if (position < 0 || position >= sound.Format().frames) return kAudioInvalidArgument;
     sound.SetPosition(position);
     Reschedule();
@@ -676,7 +700,10 @@ void OpenAlAudioLibrary::Beep(int32_t frequency, int32_t durationMs) {
     if (output_ || temporary) {
       tone = StaticSound::Create(samples, {1, rate, 16, static_cast<int64_t>(samples.size())});
     }
-    if (tone) tone->Play();
+    if (tone) {
+      if (output_) output_->CatchUp();
+      tone->Play();
+    }
   }
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(durationMs);
   std::this_thread::sleep_until(end);

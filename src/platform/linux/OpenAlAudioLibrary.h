@@ -3,9 +3,10 @@
 //
 // Output: the device chosen by Sw_OpenDevice (index 0 is the system's default); when it cannot be
 // opened, or GORVANE_AUDIO=silent is set, everything plays on the loopback device, rendered in real
-// time into nothing (or into a render tap). OpenAL Soft's own configuration still applies: alsoft.conf
-// beside the executable, or the file named by ALSOFT_CONF ("drivers = wave" with "[wave] file = x.wav"
-// records the output).
+// time into nothing (or into a render tap); GORVANE_RECORD=x.wav renders it into that WAV file, the
+// whole time the device is open. OpenAL Soft's own configuration still applies: alsoft.conf beside
+// the executable, or the file named by ALSOFT_CONF ("drivers = wave" with "[wave] file = x.wav" is
+// OpenAL Soft's own recorder, which mixes every period whether anything plays or not).
 //
 // Units: volume in hundredths of a decibel (0 full, -10000 and below silent, above 0 plays as 0); pan in
 // hundredths of a decibel taken off the far channel, the near one staying at full level (-10000 left ..
@@ -154,6 +155,8 @@ class OpenAlAudioLibrary : public AudioLibrary, public Beeper {
   bool IsPending(int32_t handle);
   void AwaitLoad(int32_t handle, Lock& lock);
   int32_t WithSound(int32_t handle, const std::function<int32_t(AlSound&)>& action);
+  // WithSound for an action that changes what plays or how: the output catches up with the clock first.
+  int32_t ChangeSound(int32_t handle, const std::function<int32_t(AlSound&)>& action);
   int32_t Adopt(std::unique_ptr<AlSound> sound, int32_t& handle);
   int32_t LoadFile(int32_t& handle, const std::string& fileName, int32_t bufferLength, bool stream);
   int32_t LoadPack(int32_t& handle, const std::string& packFile, const std::string& soundFile,
