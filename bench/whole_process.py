@@ -63,22 +63,28 @@ def rss_mib(pid):
     return 0.0
 
 
-def wave_config(folder, period):
+def wave_config(folder):
     path = os.path.join(folder, "wave.conf")
-    recording = os.path.join(folder, "out.wav")
+    recording = recording_path(folder)
     with open(path, "w") as handle:
         handle.write("drivers = wave\n")
-        if period:
-            handle.write("period_size = %d\n" % period)
         handle.write("[wave]\nfile = %s\n" % recording)
     return path, recording
 
 
-def output_env(kind, folder, period=None):
+def output_env(kind, folder):
+    """The environment for an output: "silent", "recorder" (the game's own, GORVANE_RECORD) or "wave"
+    (OpenAL Soft's wave writer, chosen in its configuration)."""
     if kind == "silent":
         return {}
-    config, _ = wave_config(folder, period)
+    if kind == "recorder":
+        return {"GORVANE_AUDIO": None, "GORVANE_RECORD": recording_path(folder)}
+    config, _ = wave_config(folder)
     return {"GORVANE_AUDIO": None, "ALSOFT_CONF": config}
+
+
+def recording_path(folder):
+    return os.path.join(folder, "out.wav")
 
 
 def to_menu(game):
@@ -186,13 +192,13 @@ def first_loud_frame(path, channels, sample, width, offset):
     return None
 
 
-def key_to_sample_ms(binary, period):
+def key_to_sample_ms(binary, kind):
     """One run: at the idle menu, Exit is pressed; exit.ogg is the first sound the recording holds.
     The figure is the time from the key to the moment the file first holds that sound's first frame
     (the file's size is watched every half millisecond)."""
     home = tempfile.mkdtemp(prefix="gorvane-bench-")
-    game = Game(binary, home=home, draws=DRAWS, env=output_env("wave", home, period))
-    recording = os.path.join(home, "out.wav")
+    game = Game(binary, home=home, draws=DRAWS, env=output_env(kind, home))
+    recording = recording_path(home)
     to_menu(game)
     settle(game)
     sizes = []
@@ -214,8 +220,8 @@ def key_to_sample_ms(binary, period):
     return None if written is None else 1000.0 * (written - pressed)
 
 
-def latency_figures(binary, runs, period=None):
-    samples = [ms for ms in (key_to_sample_ms(binary, period) for _ in range(runs)) if ms is not None]
+def latency_figures(binary, runs, kind):
+    samples = [ms for ms in (key_to_sample_ms(binary, kind) for _ in range(runs)) if ms is not None]
     if not samples:
         return None, None, 0
     return statistics.median(samples), max(samples), len(samples)
@@ -255,8 +261,10 @@ def main():
     load_average = os.getloadavg()[0]
     exec_ms, menu_ms, menu_cpu_ms = startup_figures(binary, args.runs)
     silent = idle_figures(binary, "silent", args.idle_seconds)
+    recorder = idle_figures(binary, "recorder", args.idle_seconds)
     wave = idle_figures(binary, "wave", args.idle_seconds)
-    latency, worst, samples = latency_figures(binary, args.runs)
+    latency, worst, samples = latency_figures(binary, args.runs, "recorder")
+    wave_latency, wave_worst, wave_samples = latency_figures(binary, args.runs, "wave")
     load = load_ratio(benchmarks)
 
     print("Measured %s on %d cores, load average %.1f at the start (wall-clock figures suffer from it)."
@@ -270,8 +278,10 @@ def main():
         "median of %d runs; the sounds go on loading after it" % args.runs)
     for label, figures, key, target in (("idle menu, silent output", silent, "menu", "< 0.1 %"),
                                         ("idle duel, silent output", silent, "duel", "< 0.5 %"),
-                                        ("idle menu, wave writer", wave, "menu", ""),
-                                        ("idle duel, wave writer", wave, "duel", "< 0.5 %")):
+                                        ("idle menu, wave writer (GORVANE_RECORD)", recorder, "menu", ""),
+                                        ("idle duel, wave writer (GORVANE_RECORD)", recorder, "duel", "< 0.5 %"),
+                                        ("idle menu, OpenAL Soft's wave writer", wave, "menu", ""),
+                                        ("idle duel, OpenAL Soft's wave writer", wave, "duel", "")):
         total, per_thread = figures[key]
         row(label, "%.2f %% of a core" % total, target,
             "processor time over %.0f s, per thread: %s" % (args.idle_seconds, threads_text(per_thread)))
@@ -279,8 +289,12 @@ def main():
     row("resident memory in a duel", "%.1f MiB" % silent["duel_rss"], "< 30 MiB",
         "VmRSS, silent output, hum and music playing")
     if latency is not None:
-        row("key to first sample, wave writer", "%.1f ms median, %.1f ms worst" % (latency, worst), "< 10 ms",
-            "Exit at the idle menu to exit.ogg's first frame in the file, %d runs" % samples)
+        row("key to first sample, wave writer (GORVANE_RECORD)", "%.1f ms median, %.1f ms worst" % (latency, worst),
+            "< 10 ms", "Exit at the idle menu to exit.ogg's first frame in the file, %d runs" % samples)
+    if wave_latency is not None:
+        row("key to first sample, OpenAL Soft's wave writer", "%.1f ms median, %.1f ms worst"
+            % (wave_latency, wave_worst), "", "the same, with the periods of the alsoft.conf we ship, %d runs"
+            % wave_samples)
     if load is not None:
         row("loading the sound table", "%.0f ms of processor time" % load["load_cpu_ms"], "",
             "benchmarks BM_LoadTheSoundSet: %d sounds, every thread of the process" % load["sounds"])

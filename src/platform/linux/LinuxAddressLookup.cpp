@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netdb.h>
@@ -9,8 +10,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace gv {
 
@@ -80,35 +83,69 @@ size_t KeepBoundedPage(char* data, size_t size, size_t count, void* userData) {
   return bytes;
 }
 
-void InitialiseCurlOnce() {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  (void)initialised;
+// libcurl is loaded the first time a page is fetched, not with the game: with the TLS and other
+// libraries it brings, it would take several MiB of every game's memory for a lookup that most games
+// never make.
+struct Curl {
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_setopt) easySetopt = nullptr;
+  decltype(&curl_easy_perform) easyPerform = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+};
+
+std::optional<Curl> OpenCurl() {
+  constexpr const char* kLibrary = "libcurl.so.4";
+  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::cerr << "gorvane: cannot look up the public address: " << dlerror() << "\n";
+    return std::nullopt;
+  }
+  const auto find = [library](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    return function != nullptr;
+  };
+  Curl curl;
+  decltype(&curl_global_init) globalInit = nullptr;
+  if (!find(globalInit, "curl_global_init") || !find(curl.easyInit, "curl_easy_init") ||
+      !find(curl.easySetopt, "curl_easy_setopt") || !find(curl.easyPerform, "curl_easy_perform") ||
+      !find(curl.easyCleanup, "curl_easy_cleanup") || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    std::cerr << "gorvane: cannot look up the public address: " << kLibrary << " cannot be used\n";
+    return std::nullopt;
+  }
+  return curl;  // the library stays loaded for the rest of the game
+}
+
+const Curl* LoadedCurl() {
+  static const std::optional<Curl> curl = OpenCurl();
+  return curl ? &*curl : nullptr;
 }
 
 // The page at url, or none on any failure: no answer within the timeout, an HTTP error, a page
 // longer than kMaxPublicIpPageBytes, a scheme other than http or https.
 std::optional<std::string> FetchPage(const std::string& url, std::chrono::milliseconds timeout) {
-  InitialiseCurlOnce();
-  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  const Curl* curl = LoadedCurl();
   if (!curl) return std::nullopt;
+  const std::unique_ptr<CURL, decltype(curl->easyCleanup)> easy(curl->easyInit(), curl->easyCleanup);
+  if (!easy) return std::nullopt;
   std::string page;
-  CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+  CURL* handle = easy.get();
+  const auto set = curl->easySetopt;
+  set(handle, CURLOPT_URL, url.c_str());
+  set(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  set(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  set(handle, CURLOPT_MAXREDIRS, 3L);
+  set(handle, CURLOPT_FAILONERROR, 1L);
+  set(handle, CURLOPT_NOSIGNAL, 1L);
+  set(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  set(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
   // A fresh answer every time, and never through a proxy for this machine itself.
-  curl_easy_setopt(handle, CURLOPT_FRESH_CONNECT, 1L);
-  curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, "gorvane");
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, KeepBoundedPage);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &page);
-  if (curl_easy_perform(handle) != CURLE_OK) return std::nullopt;
+  set(handle, CURLOPT_FRESH_CONNECT, 1L);
+  set(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  set(handle, CURLOPT_USERAGENT, "gorvane");
+  set(handle, CURLOPT_WRITEFUNCTION, KeepBoundedPage);
+  set(handle, CURLOPT_WRITEDATA, &page);
+  if (curl->easyPerform(handle) != CURLE_OK) return std::nullopt;
   return page;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The two address lookups on Linux. The local address is the first non-loopback IPv4 address of the
 // machine's interfaces (the host name often resolves to 127.0.1.1, useless to a friend), falling back
-// to the host name's own address. The public address is fetched with libcurl from a service that
-// answers with the caller's address: GORVANE_PUBLIC_IP_URL when set, else kDefaultPublicIpUrl.
+// to the host name's own address. The public address is fetched with libcurl (loaded on the first
+// lookup) from a service that answers with the caller's address: GORVANE_PUBLIC_IP_URL when set, else
+// kDefaultPublicIpUrl.
 #include <chrono>
 #include <cstddef>
 #include <string>
