@@ -85,6 +85,7 @@ void BM_LoadTheSoundSet(benchmark::State& state) {
   setenv("GORVANE_AUDIO", "silent", 1);
 
   double returned = 0, callerCpu = 0, loadCpu = 0, decodeCpu = 0;
+  std::vector<double> ratios;  // one a run: the median is the figure, a run disturbed by other work aside
   bool complete = true;
   for (auto _ : state) {
     gv::OpenAlAudioLibrary audio([](const std::string&) {});
@@ -109,7 +110,8 @@ void BM_LoadTheSoundSet(benchmark::State& state) {
     returned += std::chrono::duration<double>(Clock::now() - start).count();
     callerCpu += CpuSeconds(RUSAGE_THREAD) - callerBefore;
     audio.WaitUntilLoaded();
-    loadCpu += CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    const double load = CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    loadCpu += load;
 
     // The yardstick, on this thread alone: the same frames decoded from bytes already in memory.
     const double decodeBefore = CpuSeconds(RUSAGE_THREAD);
@@ -121,7 +123,9 @@ void BM_LoadTheSoundSet(benchmark::State& state) {
       gv::SoundDecoder decoder;
       if (decoder.OpenFile(file) == gv::kAudioOk) DecodeFrames(decoder, decoder.Format().frames);
     }
-    decodeCpu += CpuSeconds(RUSAGE_THREAD) - decodeBefore;
+    const double decode = CpuSeconds(RUSAGE_THREAD) - decodeBefore;
+    decodeCpu += decode;
+    ratios.push_back(load / decode);
     audio.Sw_Free();
   }
   if (!complete) state.SkipWithError("some sounds did not load");
@@ -131,9 +135,10 @@ void BM_LoadTheSoundSet(benchmark::State& state) {
   state.counters["handles_returned_cpu_ms"] = perRun(callerCpu);
   state.counters["load_cpu_ms"] = perRun(loadCpu);
   state.counters["decode_cpu_ms"] = perRun(decodeCpu);
-  state.counters["load_to_decode"] = loadCpu / decodeCpu;
+  std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+  state.counters["load_to_decode"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
-BENCHMARK(BM_LoadTheSoundSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LoadTheSoundSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace

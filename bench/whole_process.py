@@ -299,7 +299,8 @@ def main():
         row("loading the sound table", "%.0f ms of processor time" % load["load_cpu_ms"], "",
             "benchmarks BM_LoadTheSoundSet: %d sounds, every thread of the process" % load["sounds"])
         row("load against a bare decode", "%.2f" % load["load_to_decode"], "< 1.1",
-            "bare decode of the same frames: %.0f ms" % load["decode_cpu_ms"])
+            "median of 9 runs of the load against a bare decode of the same frames (%.0f ms)"
+            % load["decode_cpu_ms"])
 
 
 if __name__ == "__main__":
