@@ -31,6 +31,7 @@ gorvane_layer_headers(shell shell)
 gorvane_layer_folder(terminal shell/terminal)
 gorvane_layer_folder(gtk shell/gtk)
 gorvane_layer_folder(linux platform/linux)
+gorvane_layer_folder(launch launch)
 
 # Each probe includes a header its layer may see, then one it may not; the probe passes when the
 # compiler refuses exactly the second.

@@ -58,7 +58,8 @@ class Box:
 
 
 class WindowGame:
-    def __init__(self, binary, draws=None, seed=None, home=None, arguments=("--window",)):
+    def __init__(self, binary, draws=None, seed=None, home=None, arguments=("--window",), env=None):
+        """env changes the game's environment as gvpty.Game's does (None removes a variable)."""
         self.home = home or tempfile.mkdtemp(prefix="gorvane-window-")
         environment = dict(os.environ)
         for name in ("NO_AT_BRIDGE", "GORVANE_DRAWS", "GORVANE_SEED"):
@@ -70,6 +71,7 @@ class WindowGame:
             environment["GORVANE_DRAWS"] = ",".join(str(d) for d in draws)
         if seed is not None:
             environment["GORVANE_SEED"] = str(seed)
+        gvpty.apply_env(environment, env)
         self.process = self.start([binary, *arguments], environment)
         self.app = self.wait_for(self.find_app, "the application in the accessibility tree")
         self.last_box = None

@@ -27,11 +27,7 @@ class Game:
             environment["GORVANE_DRAWS"] = ",".join(str(d) for d in draws)
         if seed is not None:
             environment["GORVANE_SEED"] = str(seed)
-        for name, value in (env or {}).items():
-            if value is None:
-                environment.pop(name, None)
-            else:
-                environment[name] = value
+        apply_env(environment, env)
         master, slave = pty.openpty()
         if columns:
             fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 40, columns, 0, 0))
@@ -134,6 +130,24 @@ def check(condition, message):
 # Start-up draws that let the game start whatever the hour: the hour's remark rolls 90 (silent at
 # every hour), the start-up remark 89 (silent).
 QUIET_START = [90, 89]
+
+
+def apply_env(environment, env):
+    """A test's changes to the game's environment: a value of None removes the variable."""
+    for name, value in (env or {}).items():
+        if value is None:
+            environment.pop(name, None)
+        else:
+            environment[name] = value
+
+
+def install(binary):
+    """`make install` of the build folder that holds `binary`, under a new temporary prefix: the prefix."""
+    prefix = tempfile.mkdtemp(prefix="gorvane-prefix-")
+    done = subprocess.run(["cmake", "--install", os.path.dirname(binary), "--prefix", prefix],
+                          capture_output=True, text=True)
+    check(done.returncode == 0, "cmake --install failed: %s" % done.stderr)
+    return prefix
 
 
 def enter_name(game, name="Ivonne Abdi", gender_number=2):

@@ -6,14 +6,10 @@ import subprocess
 import sys
 import tempfile
 
-from gvpty import QUIET_START, Game, check, enter_name, play_until
+from gvpty import QUIET_START, Game, check, enter_name, install, play_until
 
-binary = sys.argv[1]
-prefix = tempfile.mkdtemp(prefix="gorvane-prefix-")
+prefix = install(sys.argv[1])
 home = tempfile.mkdtemp(prefix="gorvane-user-")
-install = subprocess.run(["cmake", "--install", os.path.dirname(binary), "--prefix", prefix],
-                         capture_output=True, text=True)
-check(install.returncode == 0, "cmake --install failed: %s" % install.stderr)
 
 shared = os.path.join(prefix, "share", "gorvane")
 for resource in ("data/surnames.txt", "awsp10.gvn", "speech/alphabet/a.ogg"):
@@ -22,6 +18,17 @@ with open(os.path.join(prefix, "share", "applications", "gorvane.desktop")) as h
     entry = handle.read()
 check("Exec=%s/bin/gorvane --window\n" % prefix in entry, "the menu entry starts the installed window:\n" + entry)
 check("Terminal=false" in entry, "without a terminal")
+
+# The installed game opens its window with the installed window program, the only one that can say
+# that there is no display to open it on (window_installed.py plays the installed window itself).
+no_display = dict(os.environ, GORVANE_HOME=home)
+for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+    no_display.pop(name, None)
+window = subprocess.run([os.path.join(prefix, "bin", "gorvane"), "--window"], env=no_display,
+                        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+check((window.returncode, window.stderr) ==
+      (2, "gorvane: cannot open a window: no display. Play in a terminal without --window.\n"),
+      "the installed window program answers: %d %r" % (window.returncode, window.stderr))
 
 # The installed copy, with no GORVANE_HOME: the name window shows the name tables loaded (a one-word
 # name is replaced by a random one from them), and the player's files land in ~/.local/share/gorvane.

@@ -39,10 +39,14 @@ std::string UsableFolder(const std::string& path, const std::string& named) {
   return folder.string();
 }
 
-// An installed copy (bin/gorvane) keeps its resources in share/gorvane beside bin/.
+// An installed copy keeps its resources in share/gorvane under its prefix: the game is bin/gorvane,
+// its window program lib/gorvane/gorvane-window.
 std::string InstalledResourceFolder() {
   std::error_code error;
-  const fs::path shared = (fs::path(ExecutableFolder()) / ".." / "share" / "gorvane").lexically_normal();
+  const fs::path folder = ExecutableFolder();
+  const bool windowProgram = folder.filename() == "gorvane" && folder.parent_path().filename() == "lib";
+  const fs::path prefix = windowProgram ? folder.parent_path().parent_path() : folder.parent_path();
+  const fs::path shared = prefix / "share" / "gorvane";
   return fs::is_directory(shared / "data", error) ? shared.string() : "";
 }
 

@@ -2,8 +2,8 @@
 // The system facilities on Linux. The program folder is the executable's own, or the folder named by
 // GORVANE_HOME (created when missing; one that cannot be used is refused) so that a player, or a
 // test, can keep the data files elsewhere. An installed copy (resources in share/gorvane beside its
-// bin/) reads its resources there and keeps the player's files in $XDG_DATA_HOME/gorvane
-// (~/.local/share/gorvane).
+// bin/, or beside the lib/ of the window program in lib/gorvane) reads its resources there and keeps
+// the player's files in $XDG_DATA_HOME/gorvane (~/.local/share/gorvane).
 // Locks are flock()s on files in that folder, held until the process ends: the kernel drops them
 // when it dies, however it dies, and copies in different folders do not see each other.
 #include <string>
