@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "  GORVANE_SEED=n        a repeatable game: the random generator starts from n\n"
     "  GORVANE_DRAWS=a,b,... force the first random draws, in order\n"
     "  GORVANE_AUDIO=silent  play without a sound device, with the same timing\n"
+    "  GORVANE_RECORD=file.wav  record what the game plays into file.wav instead of playing it aloud\n"
     "  GORVANE_SPEECH=1      the same as --speak\n"
     "  GORVANE_DEBUG=1       let the sound libraries print their own diagnostics\n"
     "  GORVANE_PUBLIC_IP_URL=url  the page that tells a host its public address\n";
