@@ -1,6 +1,5 @@
 #include "game/names/NameEntry.h"
 
-#include <fstream>
 #include <optional>
 
 #include "game/GameSession.h"
@@ -10,6 +9,7 @@
 #include "game/session/GameState.h"
 #include "game/session/MainWindow.h"
 #include "game/sound/GameSounds.h"
+#include "rules/FileHead.h"
 #include "rules/NameCoding.h"
 #include "rules/NameTables.h"
 
@@ -24,13 +24,9 @@ constexpr size_t kMaxLineBytes = 64 * 1024;
 // The first line of the file without its line end, or nothing when the file cannot be read or
 // holds no text line: too long a line, or a NUL byte (binary content; no coded name has one).
 std::optional<std::string> ReadFirstLine(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string head(kMaxLineBytes + 1, '\0');
-  file.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (file.bad()) return std::nullopt;
-  head.resize(static_cast<size_t>(file.gcount()));
-  std::string line = head.substr(0, head.find_first_of("\r\n"));
+  const std::optional<std::string> head = ReadFileHead(path, kMaxLineBytes);
+  if (!head) return std::nullopt;
+  std::string line = head->substr(0, head->find_first_of("\r\n"));
   if (line.size() > kMaxLineBytes || line.find('\0') != std::string::npos) return std::nullopt;
   return line;
 }

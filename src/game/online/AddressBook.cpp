@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "game/online/Protocol.h"
 #include "platform/Shell.h"
+#include "rules/FileHead.h"
 
 namespace gv {
 
@@ -86,12 +88,10 @@ std::vector<AddressEntry> ParseAddressBook(std::string_view contents) {
 }
 
 std::vector<AddressEntry> ReadAddressBook(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  std::string contents(kMaxReadBytes, '\0');
-  in.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  contents.resize(static_cast<size_t>(in.gcount()));
-  return ParseAddressBook(contents);
+  std::optional<std::string> contents = ReadFileHead(file, kMaxReadBytes);
+  if (!contents) return {};
+  contents->resize(std::min(contents->size(), kMaxReadBytes));
+  return ParseAddressBook(*contents);
 }
 
 std::vector<std::string> AddressListItems(const std::vector<AddressEntry>& entries) {

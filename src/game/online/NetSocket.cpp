@@ -637,4 +637,8 @@ void CNetSocket::DestroySocket() {
   }
 }
 
+void CloseUnlessClosed(CNetSocket& socket) {
+  if (socket.State() != sckClosed) socket.CloseSck();
+}
+
 }  // namespace gv

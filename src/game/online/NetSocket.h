@@ -165,4 +165,7 @@ class CNetSocket {
   int32_t datagramsTaken_ = 0;  // lets a read notification see whether its handler took the datagram
 };
 
+// Closes the socket when it is open, listening, connecting or connected; a closed one is left alone.
+void CloseUnlessClosed(CNetSocket& socket);
+
 }  // namespace gv

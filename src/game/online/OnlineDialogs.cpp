@@ -28,10 +28,6 @@ std::filesystem::path AddressBookFile(GameSession& session) {
   return std::filesystem::path(session.Svc().system->ProgramFolder()) / kAddressBookFile;
 }
 
-void CloseUnlessClosed(CNetSocket& socket) {
-  if (socket.State() != sckClosed) socket.CloseSck();
-}
-
 // The port prompt of both dialogs. An answer that is not a number raises a type mismatch, which
 // ends the dialog through its error path.
 std::string AskPort(GameSession& session, const std::string& prompt) {

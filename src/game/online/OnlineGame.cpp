@@ -14,14 +14,6 @@
 
 namespace gv {
 
-namespace {
-
-void CloseUnlessClosed(CNetSocket& socket) {
-  if (socket.State() != sckClosed) socket.CloseSck();
-}
-
-}  // namespace
-
 void SendToPeer(GameSession& session, const std::string& message) {
   session.Socket().SendData(message);
 }

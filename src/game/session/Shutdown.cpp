@@ -24,7 +24,7 @@ void StopTheDuelsTimers(MainWindow& window) {
 // A socket that will not close is left to the end of the process: it never keeps a player in.
 void CloseTheSocket(CNetSocket& socket) {
   try {
-    if (socket.State() != sckClosed) socket.CloseSck();
+    CloseUnlessClosed(socket);
   } catch (const RuntimeError&) {
   }
 }

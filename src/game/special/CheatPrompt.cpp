@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "game/GameSession.h"
@@ -11,6 +10,7 @@
 #include "game/session/EventLog.h"
 #include "game/sound/GameSounds.h"
 #include "platform/UkKeyboard.h"
+#include "rules/FileHead.h"
 
 namespace gv {
 
@@ -18,17 +18,6 @@ namespace {
 
 std::filesystem::path CheatsFilePath(GameSession& session) {
   return std::filesystem::path(session.Svc().system->ProgramFolder()) / "cheats.txt";
-}
-
-// The file's bytes, read no further than an intact file could reach; none when it cannot be read.
-std::optional<std::string> ReadCheatsFile(const std::filesystem::path& path, size_t limit) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string contents(limit + 1, '\0');
-  file.read(contents.data(), static_cast<std::streamsize>(contents.size()));
-  if (file.bad()) return std::nullopt;
-  contents.resize(static_cast<size_t>(file.gcount()));
-  return contents;
 }
 
 void Speak(GameSession& session, const std::string& character) {
@@ -89,7 +78,7 @@ void AwardCheatsFile(GameSession& session) {
 void OpenCheatPrompt(GameSession& session) {
   GameState& game = session.Game();
   const std::string text = BuildCheatsText();
-  const std::optional<std::string> contents = ReadCheatsFile(CheatsFilePath(session), text.size() + 2);
+  const std::optional<std::string> contents = ReadFileHead(CheatsFilePath(session), text.size() + 2);
   if (!contents || !IsIntactCheatsFile(*contents, text)) {
     LogEvent(session, "You tried to access cheats, but the cheat file doesn't exist.");
     return;
