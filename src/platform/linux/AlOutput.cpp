@@ -191,15 +191,15 @@ void AlOutput::Render(int64_t frames) {
   const auto most = static_cast<int64_t>(samples_.size() / 2);
   const int64_t step = FramesOf(kRenderPeriodMs);
   while (frames > 0) {
-    const int64_t now = std::min(frames, most);
-    for (int64_t done = 0; done < now; done += step) {
+    const int64_t chunk = std::min(frames, most);
+    for (int64_t done = 0; done < chunk; done += step) {
       alcRenderSamplesSOFT(device_, samples_.data() + done * 2,
-                           static_cast<ALCsizei>(std::min(step, now - done)));
+                           static_cast<ALCsizei>(std::min(step, chunk - done)));
     }
-    if (tap_) tap_(samples_.data(), static_cast<size_t>(now));
-    if (recorder_) recorder_->Write(samples_.data(), static_cast<size_t>(now));
-    rendered_ += now;
-    frames -= now;
+    if (tap_) tap_(samples_.data(), static_cast<size_t>(chunk));
+    if (recorder_) recorder_->Write(samples_.data(), static_cast<size_t>(chunk));
+    rendered_ += chunk;
+    frames -= chunk;
   }
 }
 
